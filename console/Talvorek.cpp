@@ -1,0 +1,6 @@
+#include "console/Talvorek.h"
+
+Talvorek *Talvorek::instance()
+{
+    return platform::singleInstance<Talvorek>();
+}

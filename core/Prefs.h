@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The preference store: typed named values kept in memory and mirrored to one
+// binary file in the preferences folder, rewritten whole after every set.
+// Before SetName has run, gets return their default and sets do nothing.
+namespace Prefs {
+
+void SetName(const QString &fileName, const QString &creatorCode);
+
+bool GetBooleanValue(const QString &name, bool defaultValue, bool flag);
+qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag);
+QString GetStringValue(const QString &name, const QString &defaultValue, bool flag);
+
+void SetBooleanValue(const QString &name, bool value, bool flag);
+void SetIntegerValue(const QString &name, qint32 value, bool flag);
+void SetStringValue(const QString &name, const QString &value, bool flag);
+
+// The scrambling of flagged names and texts: one byte for one byte.
+QByteArray Encode(const QByteArray &plain);
+QByteArray Decode(const QByteArray &scrambled);
+
+// Forgets the name and every entry; for tests that start the application anew.
+void Reset();
+
+}

@@ -1,0 +1,152 @@
+#include "platform/MenuModel.h"
+
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+namespace platform {
+
+namespace {
+
+// The edit items that the focused text field carries out by itself.
+bool runTextEditing(const QString &itemName)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        if (itemName == QLatin1String("EditUndo")) line->undo();
+        else if (itemName == QLatin1String("EditCut")) line->cut();
+        else if (itemName == QLatin1String("EditCopy")) line->copy();
+        else if (itemName == QLatin1String("EditPaste")) line->paste();
+        else if (itemName == QLatin1String("EditClear")) line->del();
+        else return false;
+        return true;
+    }
+    if (auto *text = qobject_cast<QPlainTextEdit *>(focus)) {
+        if (itemName == QLatin1String("EditUndo")) text->undo();
+        else if (itemName == QLatin1String("EditCut")) text->cut();
+        else if (itemName == QLatin1String("EditCopy")) text->copy();
+        else if (itemName == QLatin1String("EditPaste")) text->paste();
+        else if (itemName == QLatin1String("EditClear")) text->textCursor().removeSelectedText();
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+bool isTextEditingItem(const QString &itemName)
+{
+    static const QStringList names = {QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
+                                      QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
+                                      QStringLiteral("EditClear")};
+    return names.contains(itemName);
+}
+
+bool textFieldHasFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus);
+}
+
+}
+
+QKeySequence MenuItem::keySequence() const
+{
+    QString portable = shortcut;
+    portable.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    return QKeySequence(portable, QKeySequence::PortableText);
+}
+
+void MenuModel::appendMenu(const MenuItem &title)
+{
+    m_menus.append(Menu{title, {}});
+}
+
+void MenuModel::appendItem(const QString &menuName, const MenuItem &item)
+{
+    for (Menu &menu : m_menus) {
+        if (menu.title.name == menuName) {
+            menu.items.append(item);
+            return;
+        }
+    }
+}
+
+MenuItem *MenuModel::item(const QString &name)
+{
+    for (Menu &menu : m_menus) {
+        if (menu.title.name == name)
+            return &menu.title;
+        for (MenuItem &entry : menu.items) {
+            if (entry.name == name)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool MenuModel::choose(const QString &itemName)
+{
+    AppWindow *window = AppWindow::front();
+    if (window && window->menuHandlers().has(itemName)) {
+        window->menuHandlers().run(itemName);
+        return true;
+    }
+    if (m_applicationHandlers.has(itemName)) {
+        m_applicationHandlers.run(itemName);
+        return true;
+    }
+    const MenuItem *chosen = item(itemName);
+    if (chosen && chosen->kind == MenuItem::QuitItem)
+        return quitApplication();
+    return isTextEditingItem(itemName) && runTextEditing(itemName);
+}
+
+void MenuModel::updateEnabling()
+{
+    const bool textField = textFieldHasFocus();
+    for (Menu &menu : m_menus) {
+        for (MenuItem &entry : menu.items)
+            entry.enabled = entry.autoEnable || (textField && isTextEditingItem(entry.name));
+    }
+    if (applicationEnablingHandler)
+        applicationEnablingHandler();
+    if (AppWindow *window = AppWindow::front())
+        window->eventEnableMenuItems();
+}
+
+void MenuModel::populate(QMenuBar *bar)
+{
+    bar->clear();
+    for (const Menu &menu : std::as_const(m_menus)) {
+        QMenu *qtMenu = bar->addMenu(menu.title.text);
+        for (const MenuItem &entry : menu.items) {
+            if (entry.isSeparator()) {
+                qtMenu->addSeparator();
+                continue;
+            }
+            QAction *action = qtMenu->addAction(entry.text);
+            action->setObjectName(entry.name);
+            action->setShortcut(entry.keySequence());
+            action->setMenuRole(QAction::NoRole);
+            const QString name = entry.name;
+            QObject::connect(action, &QAction::triggered, bar, [this, name] { choose(name); });
+        }
+        // Bring the states up to date each time the menu opens.
+        QObject::connect(qtMenu, &QMenu::aboutToShow, bar, [this, qtMenu] {
+            updateEnabling();
+            const auto actions = qtMenu->actions();
+            for (QAction *action : actions) {
+                if (const MenuItem *entry = item(action->objectName()))
+                    action->setEnabled(entry->enabled);
+            }
+        });
+    }
+}
+
+}

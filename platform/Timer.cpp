@@ -1,0 +1,49 @@
+#include "platform/Timer.h"
+
+namespace platform {
+
+Timer::Timer(QObject *parent)
+    : QObject(parent)
+{
+    m_clock.setTimerType(Qt::PreciseTimer);
+    connect(&m_clock, &QTimer::timeout, this, &Timer::expire);
+}
+
+void Timer::setPeriod(int milliseconds)
+{
+    m_period = milliseconds;
+    if (isArmed())
+        restart();
+}
+
+void Timer::setMode(Mode mode)
+{
+    m_mode = mode;
+    if (isArmed())
+        restart();
+    else
+        m_clock.stop();
+}
+
+void Timer::fire()
+{
+    if (isArmed())
+        expire();
+}
+
+void Timer::restart()
+{
+    m_clock.setSingleShot(m_mode == SingleShot);
+    m_clock.start(qMax(0, m_period));
+}
+
+void Timer::expire()
+{
+    if (m_mode == SingleShot) {
+        m_mode = Off;
+        m_clock.stop();
+    }
+    emit action();
+}
+
+}

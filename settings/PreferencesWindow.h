@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/AppWindow.h"
+
+// Placeholder until the settings windows are built: an empty window of this name.
+class PreferencesWindow : public platform::AppWindow
+{
+    Q_OBJECT
+public:
+    static PreferencesWindow *instance();
+};

@@ -1,0 +1,34 @@
+#include "support/TestFolders.h"
+
+#include "platform/Folders.h"
+
+#include <QFile>
+
+TestFolders::TestFolders()
+{
+    QDir root(m_root.path());
+    root.mkpath(QStringLiteral("config"));
+    root.mkpath(QStringLiteral("bin"));
+    root.mkpath(QStringLiteral("Resources"));
+    platform::Folders::overridePreferences(root.filePath(QStringLiteral("config")));
+    platform::Folders::overrideApplication(root.filePath(QStringLiteral("bin")));
+    platform::Folders::overrideResources(root.filePath(QStringLiteral("Resources")));
+}
+
+TestFolders::~TestFolders()
+{
+    platform::Folders::clearOverrides();
+}
+
+QDir TestFolders::preferences() const { return QDir(m_root.filePath(QStringLiteral("config"))); }
+QDir TestFolders::application() const { return QDir(m_root.filePath(QStringLiteral("bin"))); }
+QDir TestFolders::resources() const { return QDir(m_root.filePath(QStringLiteral("Resources"))); }
+
+void TestFolders::installProjectResources() const
+{
+    const QDir source(QString::fromLocal8Bit(qgetenv("BREVORN_SOURCE_DIR")) + QStringLiteral("/resources"));
+    const auto files = source.entryList({QStringLiteral("*.pict"), QStringLiteral("*.tiff"),
+                                         QStringLiteral("*.aif"), QStringLiteral("*.aiff")}, QDir::Files);
+    for (const QString &name : files)
+        QFile::copy(source.filePath(name), resources().filePath(name));
+}
