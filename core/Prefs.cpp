@@ -1,0 +1,145 @@
+#include "core/Prefs.h"
+
+#include "core/PrefsCodec.h"
+#include "platform/Folders.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace Prefs {
+
+namespace {
+
+using PrefsCodec::Entries;
+using PrefsCodec::Entry;
+
+struct Store
+{
+    bool named = false;
+    QString fileName;
+    // This platform keeps no file type or creator codes; the code is only held.
+    QString creatorCode;
+    Entries entries;
+};
+
+Store &store()
+{
+    static Store instance;
+    return instance;
+}
+
+QString filePath()
+{
+    return platform::Folders::preferences().filePath(store().fileName);
+}
+
+void readIn()
+{
+    store().entries = {};
+    QFile file(filePath());
+    if (file.open(QIODevice::ReadOnly))
+        store().entries = PrefsCodec::read(file.readAll());
+}
+
+// The file is replaced whole and atomically, so a failure part-way leaves the
+// previous file in place. A failed write keeps the entries in memory; the
+// next set writes them all again.
+void writeOut()
+{
+    const QDir folder = platform::Folders::preferences();
+    if (!folder.mkpath(QStringLiteral(".")))
+        return;
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(PrefsCodec::write(store().entries));
+    file.commit();
+}
+
+// Names match byte for byte, case-sensitively; the first match serves.
+template<typename Value>
+Entry<Value> *find(QList<Entry<Value>> &list, const QByteArray &name)
+{
+    for (Entry<Value> &entry : list) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+template<typename Value>
+void setValue(QList<Entry<Value>> Entries::*kind, const QString &name, const Value &value, bool flag)
+{
+    if (!store().named)
+        return;
+    QList<Entry<Value>> &list = store().entries.*kind;
+    const QByteArray key = name.toUtf8();
+    if (Entry<Value> *entry = find(list, key)) {
+        entry->value = value;
+        entry->flag = flag;
+    } else {
+        list.append({key, value, flag});
+    }
+    writeOut();
+}
+
+// An absent name is stored with its default, so the file then holds it.
+template<typename Value>
+Value getValue(QList<Entry<Value>> Entries::*kind, const QString &name, const Value &defaultValue, bool flag)
+{
+    if (store().named) {
+        if (const Entry<Value> *entry = find(store().entries.*kind, name.toUtf8()))
+            return entry->value;
+    }
+    setValue(kind, name, defaultValue, flag);
+    return defaultValue;
+}
+
+}
+
+void SetName(const QString &fileName, const QString &creatorCode)
+{
+    if (!store().named) {
+        store().named = true;
+        store().fileName = fileName;
+        store().creatorCode = creatorCode;
+    }
+    readIn();
+}
+
+bool GetBooleanValue(const QString &name, bool defaultValue, bool flag)
+{
+    return getValue(&Entries::booleans, name, defaultValue, flag);
+}
+
+qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag)
+{
+    return getValue(&Entries::integers, name, defaultValue, flag);
+}
+
+QString GetStringValue(const QString &name, const QString &defaultValue, bool flag)
+{
+    return QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag));
+}
+
+void SetBooleanValue(const QString &name, bool value, bool flag)
+{
+    setValue(&Entries::booleans, name, value, flag);
+}
+
+void SetIntegerValue(const QString &name, qint32 value, bool flag)
+{
+    setValue(&Entries::integers, name, value, flag);
+}
+
+void SetStringValue(const QString &name, const QString &value, bool flag)
+{
+    setValue(&Entries::texts, name, value.toUtf8(), flag);
+}
+
+void Reset()
+{
+    store() = {};
+}
+
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The preference file's bytes and the entries they hold, with no file access.
+// A file is a flat run of big-endian records: type byte, flag byte, 16-bit
+// name length, name, value by type. Flagged entries have their name (and a
+// text entry its value) scrambled by Prefs::Encode.
+namespace PrefsCodec {
+
+enum RecordType : quint8 {
+    BooleanRecord = 1,
+    DoubleRecord = 2,
+    IntegerRecord = 3,
+    SingleRecord = 4,
+    TextRecord = 5,
+    ColourRecord = 6,
+};
+
+// Names and texts are kept as raw bytes so that any byte survives a rewrite.
+template<typename Value>
+struct Entry
+{
+    QByteArray name;
+    Value value{};
+    bool flag = false;
+
+    friend bool operator==(const Entry &a, const Entry &b)
+    {
+        return a.name == b.name && a.value == b.value && a.flag == b.flag;
+    }
+};
+
+struct Colour
+{
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+
+    friend bool operator==(const Colour &a, const Colour &b)
+    {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    }
+};
+
+// Every entry of the store, one list per kind, each in its own order.
+struct Entries
+{
+    QList<Entry<bool>> booleans;
+    QList<Entry<double>> doubles;
+    QList<Entry<qint32>> integers;
+    QList<Entry<float>> singles;
+    QList<Entry<QByteArray>> texts;
+    QList<Entry<Colour>> colours;
+};
+
+// The longest name or text the 16-bit length field holds; longer ones are cut.
+inline constexpr qsizetype kMaxTextLength = 32767;
+
+// The whole file: every Boolean record first, then doubles, integers,
+// singles, texts and colours, each kind in its list's order.
+QByteArray write(const Entries &entries);
+
+// Records of any type in any order, each appended to its kind's list. Reading
+// stops at the first record that the remaining bytes do not hold whole, so a
+// cut file yields its complete records. An unknown type adds nothing and its
+// next byte starts the next record.
+Entries read(const QByteArray &bytes);
+
+}
