@@ -15,6 +15,11 @@ bool isQuitting()
     return quitting;
 }
 
+void forgetQuit()
+{
+    quitting = false;
+}
+
 bool quitApplication()
 {
     if (quitting)

@@ -8,4 +8,7 @@ bool quitApplication();
 
 bool isQuitting();
 
+// Forgets a finished quit; for tests that run the application more than once.
+void forgetQuit();
+
 }
