@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace WebMap {
+
+// The MapQuest map page centred on the locator's point, or nothing when the
+// locator is too short to place (fewer than 4 characters).
+std::optional<QUrl> mapUrl(const QString &locator);
+
+}
