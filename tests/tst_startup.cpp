@@ -1,0 +1,165 @@
+#include "console/Talvorek.h"
+#include "core/AboutWin.h"
+#include "core/AppClass.h"
+#include "core/Globals.h"
+#include "core/Prefs.h"
+#include "core/Startup.h"
+#include "network/UpdateWindow.h"
+#include "platform/Application.h"
+#include "platform/StaticText.h"
+#include "platform/Timer.h"
+#include "support/RecordingDesktop.h"
+#include "support/TestFolders.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString missingListMessage = QStringLiteral("Warning - clusters.txt file missing from Brevorn folder");
+
+// Notes which of our windows came on screen, and how many message boxes had
+// been shown by then.
+class ShowLog : public QObject
+{
+public:
+    explicit ShowLog(const RecordingDesktop &desktop) : m_desktop(desktop) { qApp->installEventFilter(this); }
+    QStringList entries;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<platform::AppWindow *>(object))
+            entries << QStringLiteral("%1 after %2 messages")
+                           .arg(QLatin1String(object->metaObject()->className()))
+                           .arg(m_desktop.messages.size());
+        return false;
+    }
+
+private:
+    const RecordingDesktop &m_desktop;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folders = std::make_unique<TestFolders>();
+        m_desktop = std::make_unique<RecordingDesktop>();
+        Prefs::Reset();
+        resetGlobals();
+        platform::forgetQuit();
+    }
+
+    void cleanup()
+    {
+        // Closing the console ends the run; every window goes with it.
+        platform::quitApplication();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_desktop.reset();
+        m_folders.reset();
+    }
+
+    void firstRunWritesAutoupdateAndWarnsOfTheMissingList()
+    {
+        ShowLog shows(*m_desktop);
+        startApplication();
+
+        QCOMPARE(m_desktop->messages, QStringList{missingListMessage});
+        QCOMPARE(shows.entries, QStringList{"AboutWin after 1 messages"});
+        QCOMPARE(CRLF, QStringLiteral("\r\n"));
+        QCOMPARE(gClusterAddress, QStringList{QString()});
+        // The store wrote the one setting it read so far.
+        QCOMPARE(readFile(m_folders->preferences().filePath("Ostrabel Preferences")),
+                 QByteArray("\x01\x00\x00\x0a" "autoupdate" "\x00", 15));
+    }
+
+    void theAboutBoxIsASplashThatShowsTheConsole()
+    {
+        startApplication();
+        AboutWin *about = AboutWin::instance();
+        QCOMPARE(about->Versiontext->text(), App()->ShortVersion());
+        QCOMPARE(about->Timer2->period(), 100);
+        QCOMPARE(about->Timer2->mode(), platform::Timer::SingleShot);
+
+        about->Timer2->fire();
+        QVERIFY(!about->isOpen());
+        QVERIFY(Talvorek::instance()->isVisible());
+    }
+
+    void theAboutItemShowsTheBoxForFiveSeconds()
+    {
+        startApplication();
+        AboutWin::instance()->Timer2->fire();
+        QPointer<Talvorek> console = Talvorek::instance();
+
+        QCOMPARE(App()->_About_Action(), false);
+        AboutWin *about = AboutWin::instance();
+        QVERIFY(about->PushButton1->isEnabled());
+        QCOMPARE(about->Timer2->period(), 5000);
+        QCOMPARE(about->Timer2->mode(), platform::Timer::SingleShot);
+
+        // Chosen again while open: the same box, timer restarted at 5000 ms.
+        App()->_About_Action();
+        QCOMPARE(AboutWin::instance(), about);
+        about->PushButton1->click();
+        QVERIFY(!about->isOpen());
+        QCOMPARE(Talvorek::instance(), console.data());
+    }
+
+    void autoupdateChecksBeforeTheListAndTheSplash()
+    {
+        Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
+        Prefs::SetBooleanValue(QStringLiteral("autoupdate"), true, false);
+        Prefs::Reset();
+        writeFile(m_folders->application().filePath("clusters.txt"), "a.example,23,DX,A\r");
+
+        ShowLog shows(*m_desktop);
+        startApplication();
+
+        QCOMPARE(shows.entries, QStringList({"UpdateWindow after 0 messages", "AboutWin after 0 messages"}));
+        QCOMPARE(gClusterAddress, QStringList({QString(), "a.example"}));
+    }
+
+    void aMissingListLeavesTheListsAsTheyWere()
+    {
+        startApplication();
+        gClusterAddress = QStringList({QString(), "kept"});
+        App()->ReadClusterList();
+        QCOMPARE(gClusterAddress, QStringList({QString(), "kept"}));
+        QCOMPARE(m_desktop->messages.size(), 2);
+    }
+
+    void closingTheConsoleEndsTheRunAndCreatesNoWindow()
+    {
+        startApplication();
+        AboutWin::instance()->Timer2->fire();
+        Talvorek::instance()->close();
+        QVERIFY(platform::isQuitting());
+        QCOMPARE(AboutWin::instance(), nullptr);
+    }
+
+private:
+    std::unique_ptr<TestFolders> m_folders;
+    std::unique_ptr<RecordingDesktop> m_desktop;
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
