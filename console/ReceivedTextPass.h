@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What one read of the node's bytes gives the console.
+struct ReceivedText
+{
+    // The lines that ended in this read, in order, each without its LF (a CR
+    // before the LF stays): for spot detection and the serial copy.
+    QStringList lines;
+    // Everything this read added, for the pane in one piece: BEL removed, every
+    // CR, LF or CR LF one kPaneLineBreak, and an unfinished line (a prompt)
+    // shown at once.
+    QString paneText;
+};
+
+// Turns the node's bytes, read after read, into lines and pane text. A line or
+// a UTF-8 character split between reads is put back together.
+class ReceivedTextPass
+{
+public:
+    // An unfinished line is carried to the next read until it reaches this
+    // length; then it is handed on as it stands, so that a node that never ends
+    // a line cannot fill our memory.
+    static constexpr qsizetype kLongestLine = 64 * 1024;
+
+    ReceivedText run(const QByteArray &bytes);
+
+    // Forgets what the last connection left unfinished.
+    void reset();
+
+private:
+    QString decode(const QByteArray &bytes);
+    QString paneTextOf(QStringView text);
+    QStringList linesOf(QStringView text);
+
+    // The start of a UTF-8 character whose other bytes have not come yet. (Qt
+    // 6.4's stateful decoder drops the byte after such a start when it proves
+    // invalid, so we carry it ourselves.)
+    QByteArray m_undecoded;
+    QString m_unfinishedLine;
+    bool m_lastWasCr = false; // an LF that follows it ends no further line
+};
+
+// The copy of a received line for the serial line: BEL removed, LF appended.
+QString serialCopyOf(const QString &line);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The console's own lines about its connection, each ending with the pane's
+// line break and none starting with one.
+namespace StatusLine {
+
+// For the socket's error event, by its error code (platform::TcpSocket).
+QString forSocketError(int code, const QString &address, int port);
+QString connectTimeout(const QString &address, int port);
+QString disconnected(const QString &callsign);
+
+}

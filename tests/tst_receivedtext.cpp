@@ -1,0 +1,176 @@
+#include "console/ReceivedTextPass.h"
+#include "console/SpotLine.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray SpotBytes = "DX de N0TEST:    14025.0  K1ABC        cw t\xc3\xa9st                        0523Z\a\a\r\n";
+
+struct Reads
+{
+    QStringList lines;
+    QStringList panePerRead;
+};
+
+Reads passOver(const QList<QByteArray> &chunks)
+{
+    ReceivedTextPass pass;
+    Reads reads;
+    for (const QByteArray &chunk : chunks) {
+        const ReceivedText received = pass.run(chunk);
+        reads.lines << received.lines;
+        reads.panePerRead << received.paneText;
+    }
+    return reads;
+}
+
+}
+
+class TestReceivedText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pass_data();
+    void pass();
+    void spotSplitAnywhere_data();
+    void spotSplitAnywhere();
+    void resetForgetsTheUnfinishedLine();
+    void serialCopy();
+
+    void spotLine_data();
+    void spotLine();
+};
+
+void TestReceivedText::pass_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("panePerRead");
+
+    QTest::newRow("prompt without line end is shown at once")
+        << QList<QByteArray>{"login: "} << QStringList{} << QStringList{"login: "};
+    QTest::newRow("prompt shown once when its line ends")
+        << QList<QByteArray>{"login: ", "\r\nHello G4ABC\r\n"}
+        << QStringList{"login: \r", "Hello G4ABC\r"} << QStringList{"login: ", "\rHello G4ABC\r"};
+    QTest::newRow("CR LF lines") << QList<QByteArray>{"one\r\ntwo\r\n"}
+                                 << QStringList{"one\r", "two\r"} << QStringList{"one\rtwo\r"};
+    QTest::newRow("CR LF split between reads")
+        << QList<QByteArray>{"one\r", "\ntwo\r", "\n"} << QStringList{"one\r", "two\r"}
+        << QStringList{"one\r", "two\r", ""};
+    QTest::newRow("LF-only lines") << QList<QByteArray>{"one\ntwo\n"} << QStringList{"one", "two"}
+                                   << QStringList{"one\rtwo\r"};
+    QTest::newRow("CR alone breaks the pane line only")
+        << QList<QByteArray>{"one\rtwo\r\n"} << QStringList{"one\rtwo\r"} << QStringList{"one\rtwo\r"};
+    QTest::newRow("empty lines") << QList<QByteArray>{"\r\n\n\r\n"} << QStringList{"\r", "", "\r"}
+                                 << QStringList{"\r\r\r"};
+    QTest::newRow("BEL anywhere, between CR and LF too")
+        << QList<QByteArray>{"\aDX\a de\r\a\n\a"} << QStringList{"\aDX\a de\r\a"}
+        << QStringList{"DX de\r"};
+    QTest::newRow("nothing read") << QList<QByteArray>{""} << QStringList{} << QStringList{""};
+    QTest::newRow("invalid bytes do not stop the flow")
+        << QList<QByteArray>{"a\xff\xfe" "b\r\n", "c\n"} << QStringList{u"a\uFFFD\uFFFDb\r"_qs, "c"}
+        << QStringList{u"a\uFFFD\uFFFDb\r"_qs, "c\r"};
+    QTest::newRow("character split between reads")
+        << QList<QByteArray>{"F\xc3", "\xa9te \xe2\x82", "\xac\n"} << QStringList{u"F\u00e9te \u20ac"_qs}
+        << QStringList{"F", u"\u00e9te "_qs, u"\u20ac\r"_qs};
+    QTest::newRow("split character never completed")
+        << QList<QByteArray>{"\xc3", "A\n"} << QStringList{u"\uFFFDA"_qs} << QStringList{"", u"\uFFFDA\r"_qs};
+    QTest::newRow("split character followed by a whole one") // one U+FFFD per invalid byte
+        << QList<QByteArray>{"\xe2\x82", "\xc3\xa9\n"} << QStringList{u"\uFFFD\uFFFD\u00e9"_qs}
+        << QStringList{"", u"\uFFFD\uFFFD\u00e9\r"_qs};
+    QTest::newRow("four-byte character in three reads")
+        << QList<QByteArray>{"\xf0", "\x9f\x98", "\x80\n"} << QStringList{u"\U0001F600"_qs}
+        << QStringList{"", "", u"\U0001F600\r"_qs};
+
+    const QString longest(ReceivedTextPass::kLongestLine, u'x');
+    QTest::newRow("a line never ended is handed on at the carry limit")
+        << QList<QByteArray>{longest.toLatin1(), "y\n"} << QStringList{longest, "y"}
+        << QStringList{longest, "y\r"};
+}
+
+void TestReceivedText::pass()
+{
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, panePerRead);
+
+    const Reads received = passOver(reads);
+    QCOMPARE(received.lines, lines);
+    QCOMPARE(received.panePerRead, panePerRead);
+}
+
+void TestReceivedText::spotSplitAnywhere_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+
+    for (int at = 1; at < SpotBytes.size(); ++at)
+        QTest::addRow("split at byte %d", at) << QList<QByteArray>{SpotBytes.left(at), SpotBytes.mid(at)};
+    QList<QByteArray> bytes;
+    for (const char byte : SpotBytes)
+        bytes << QByteArray(1, byte);
+    QTest::newRow("one byte per read") << bytes;
+}
+
+void TestReceivedText::spotSplitAnywhere()
+{
+    QFETCH(QList<QByteArray>, reads);
+
+    const Reads received = passOver(reads);
+    const QString spot = QString::fromUtf8(SpotBytes);
+    QCOMPARE(received.lines, QStringList{spot.chopped(1)});
+    QVERIFY(SpotLine::isSpot(received.lines.first()));
+    QCOMPARE(SpotLine::dxCallsign(received.lines.first()), "K1ABC");
+    QCOMPARE(received.panePerRead.join(QString()), QString(spot).remove(u'\a').chopped(1));
+}
+
+void TestReceivedText::resetForgetsTheUnfinishedLine()
+{
+    ReceivedTextPass pass;
+    pass.run("Dropped in the mid\xc3");
+    pass.reset();
+    const ReceivedText received = pass.run("login: \n");
+    QCOMPARE(received.lines, QStringList{"login: "});
+    QCOMPARE(received.paneText, "login: \r");
+}
+
+void TestReceivedText::serialCopy()
+{
+    QCOMPARE(serialCopyOf("DX de\a\a\r"), "DX de\r\n");
+    QCOMPARE(serialCopyOf(""), "\n");
+}
+
+void TestReceivedText::spotLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("isSpot");
+    QTest::addColumn<QString>("callsign");
+
+    QTest::newRow("spot with beeps")
+        << "DX de N0TEST:    14025.0  K1ABC        cw test                        0523Z\a\a\r" << true
+        << "K1ABC";
+    QTest::newRow("spot without beeps is not a spot")
+        << "DX de N0TEST:    14025.0  K1ABC        cw test                        0523Z\r" << false
+        << "K1ABC";
+    QTest::newRow("bell without DX de") << "\aMessage for G4ABC\r" << false << "";
+    QTest::newRow("shorter than 27 characters") << "DX de N0TEST: 14025.0\a\a\r" << true << "";
+    QTest::newRow("ending inside the columns") << "\aDX de N0TEST:   14025.0  K1AB \r" << true << "K1AB";
+    QTest::newRow("longer callsign cut after 12")
+        << "DX de N0TEST:    14025.0  VERYLONGCALL/P test\a" << true << "VERYLONGCALL";
+    QTest::newRow("blanks before the callsign stay")
+        << "DX de N0TEST:    14025.0    K1ABC      test\a" << true << "  K1ABC";
+}
+
+void TestReceivedText::spotLine()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, isSpot);
+    QFETCH(QString, callsign);
+
+    QCOMPARE(SpotLine::isSpot(line), isSpot);
+    QCOMPARE(SpotLine::dxCallsign(line), callsign);
+}
+
+QTEST_GUILESS_MAIN(TestReceivedText)
+#include "tst_receivedtext.moc"
