@@ -1,6 +1,577 @@
 #include "console/Talvorek.h"
 
+#include "console/ConsoleSettings.h"
+#include "console/HotButtonTable.h"
+#include "core/Globals.h"
+#include "core/Menu.h"
+#include "core/Prefs.h"
+#include "core/Resources.h"
+#include "platform/Application.h"
+#include "platform/BevelButton.h"
+#include "platform/BusyWheel.h"
+#include "platform/ButtonRoles.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/ControlDesign.h"
+#include "platform/Desktop.h"
+#include "platform/HelpTag.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
+#include "platform/SystemIcons.h"
+#include "platform/TcpSocket.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
+#include "platform/Timer.h"
+#include "platform/Toolbar.h"
+#include "platform/WindowGeometry.h"
+#include "settings/EditWindow.h"
+#include "settings/PreferencesWindow.h"
+
+#include <QAction>
+#include <QGroupBox>
+
+using platform::LockBottom;
+using platform::LockLeft;
+using platform::LockRight;
+using platform::LockTop;
+
+namespace {
+
+constexpr QSize kDesignSize(734, 563);
+constexpr int kTextSize = 12;
+const platform::Anchors kLeftBottom = LockLeft | LockBottom;
+// Controls in a group box move with it and need no anchors of their own.
+const platform::Anchors kInGroup = {};
+
+const QString kConnect = QStringLiteral("Connect");
+
+struct HotButtonDesign
+{
+    int left;
+    const char *caption;
+    const char *helpTag;
+    int tabIndex;
+};
+
+// Shown until the opening puts the hot-button table on the buttons.
+const HotButtonDesign kHotButtonDesigns[kHotButtonCount] = {
+    {10, "ALL", "Get last 10 DX spots", 25},     {62, "HF", "Get last 10 HF Spots", 21},
+    {115, "6m", "Get last 10 6m Spots", 19},     {168, "2m", "Get last 10 2m Spots", 8},
+    {220, "70cm", "Get last 10 70cm Spots", 9},  {273, "VHF", "Get last 10 VHF Spots", 23},
+    {326, "UHF", "Get last 10 UHF Spots", 24},   {378, "SHF", "Get last 10 SHF Spots", 22},
+    {431, "WCY", "Get last 10 WCY records", 31}, {484, "WWV", "Get last 5 WWV records", 20},
+};
+
+platform::StaticText *label(QWidget *parent, const char *text, Qt::Alignment alignment)
+{
+    auto *staticText = new platform::StaticText(QString::fromUtf8(text), parent);
+    staticText->setAlignment(alignment | Qt::AlignVCenter);
+    return staticText;
+}
+
+platform::TextField *textField(QWidget *parent, int lengthLimit, const char *helpTag)
+{
+    auto *field = new platform::TextField(parent);
+    field->setLengthLimit(lengthLimit);
+    platform::setHelpTag(field, QString::fromUtf8(helpTag));
+    return field;
+}
+
+platform::PushButton *pushButton(QWidget *parent, const char *caption, const char *helpTag)
+{
+    auto *button = new platform::PushButton(QString::fromUtf8(caption), parent);
+    platform::setHelpTag(button, QString::fromUtf8(helpTag));
+    return button;
+}
+
+platform::CheckBox *checkBox(QWidget *parent, const char *caption, const char *helpTag)
+{
+    auto *box = new platform::CheckBox(QString::fromUtf8(caption), parent);
+    platform::setHelpTag(box, QString::fromUtf8(helpTag));
+    return box;
+}
+
+// Frames the controls that lie over it, so it sits below them.
+QGroupBox *groupBox(QWidget *parent, const char *title)
+{
+    auto *group = new QGroupBox(QString::fromUtf8(title), parent);
+    group->lower();
+    return group;
+}
+
+void showPreferences()
+{
+    if (PreferencesWindow *preferences = PreferencesWindow::instance())
+        preferences->show();
+}
+
+void showHotButtonEditor()
+{
+    if (EditWindow *editor = EditWindow::instance())
+        editor->show();
+}
+
+void showSpeaker(QAction *item, bool on)
+{
+    item->setIcon(QIcon(on ? SpeakerON() : SpeakerOFF()));
+}
+
+}
+
+Talvorek::Talvorek() = default;
+
 Talvorek *Talvorek::instance()
 {
     return platform::singleInstance<Talvorek>();
 }
+
+void Talvorek::layoutWindow()
+{
+    setWindowTitle(QStringLiteral("Brevorn"));
+    Menu::instance().populate(menuBar());
+    m_toolbar = new platform::Toolbar(this);
+    addToolBar(m_toolbar);
+    content()->setMinimumSize(64, 64);
+    content()->setMaximumSize(32000, 32000);
+    platform::setWindowWidth(*this, kDesignSize.width());
+    platform::setWindowHeight(*this, kDesignSize.height());
+    m_anchors = new platform::AnchorLayout(content(), kDesignSize);
+    AddMenuHandlers();
+}
+
+void Talvorek::createControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+    platform::applyTabOrder(content());
+}
+
+template <class Control>
+Control *Talvorek::design(Control *control, const char *name, const QRect &frame, platform::Anchors anchors,
+                          int tabIndex)
+{
+    platform::place(control, QString::fromLatin1(name), frame, tabIndex);
+    control->setFont(platform::systemFont(kTextSize));
+    if (control->parentWidget() == content())
+        m_anchors->anchor(control, anchors);
+    return control;
+}
+
+void Talvorek::_CreateControls0()
+{
+    QWidget *area = content();
+
+    EditField1 = design(new platform::TextArea(area), "EditField1", {5, 0, 725, 351},
+                        LockLeft | LockTop | LockRight | LockBottom, 0);
+    EditField1->setFont(platform::fixedPitchFont(kTextSize));
+    EditField1->setReadOnly(true);
+    EditField1->setUndoRedoEnabled(false);
+    // The pane keeps the last lines of a long session; older ones give way.
+    EditField1->setMaximumBlockCount(20000);
+    EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    platform::setHelpTag(EditField1, QStringLiteral("Move mouse out of this pane to Unlock"));
+    connect(EditField1, &platform::TextArea::mouseExit, this, &Talvorek::EditField1_MouseExit);
+    connect(EditField1, &platform::TextArea::mouseEnter, this, &Talvorek::EditField1_MouseEnter);
+
+    ConnectToolBarItem = m_toolbar->addItem(QStringLiteral("ConnectToolBarItem"), kConnect,
+                                            QStringLiteral("Connect to Cluster"));
+    connect(ConnectToolBarItem, &QAction::triggered, this, &Talvorek::ConnectToolBarItem_Action);
+    ConnectToolBarItem_Open();
+    m_toolbar->addStandardItem(platform::Toolbar::Separator);
+    SettingsToolbarItem = m_toolbar->addItem(QStringLiteral("SettingsToolbarItem"), QStringLiteral("Settings"),
+                                             QStringLiteral("Ostrabel Preferences"));
+    connect(SettingsToolbarItem, &QAction::triggered, this, &Talvorek::SettingsToolbarItem_Action);
+    SettingsToolbarItem_Open();
+    ToolbarItem1 = m_toolbar->addItem(QStringLiteral("ToolbarItem1"), QStringLiteral("Buttons"),
+                                      QStringLiteral("Edit button commands"));
+    connect(ToolbarItem1, &QAction::triggered, this, &Talvorek::ToolbarItem1_Action);
+    ToolbarItem1_Open();
+    m_toolbar->addStandardItem(platform::Toolbar::Separator);
+    m_toolbar->addStandardItem(platform::Toolbar::FlexibleSpace);
+
+    DXCallsign = design(textField(area, 12, "Enter Callsign of DX"), "DXCallsign", {100, 383, 101, 22},
+                        kLeftBottom, 1);
+    connect(DXCallsign, &platform::TextField::gotFocus, this, &Talvorek::DXCallsign_GotFocus);
+    Frequency = design(textField(area, 12, "Enter Frequency of DX"), "Frequency", {294, 383, 108, 22},
+                       kLeftBottom, 2);
+    connect(Frequency, &QLineEdit::textChanged, this, &Talvorek::Frequency_TextChange);
+    connect(Frequency, &platform::TextField::gotFocus, this, &Talvorek::Frequency_GotFocus);
+    DXLocator = design(textField(area, 6, "Enter Grid Locator of DX (optional)"), "DXLocator",
+                       {100, 415, 67, 22}, kLeftBottom, 3);
+    DXLocator->setMask(QStringLiteral(">??##<??"));
+    Comment = design(textField(area, 28, "Enter other comments"), "Comment", {294, 415, 224, 22}, kLeftBottom, 4);
+    connect(Comment, &platform::TextField::gotFocus, this, &Talvorek::Comment_GotFocus);
+    InputField = design(textField(area, 0, "Enter cluster command"), "InputField", {116, 482, 300, 22},
+                        kLeftBottom, 5);
+    connect(InputField, &platform::TextField::lostFocus, this, &Talvorek::InputField_LostFocus);
+    connect(InputField, &platform::TextField::gotFocus, this, &Talvorek::InputField_GotFocus);
+
+    ConnectBtn = design(pushButton(area, "Connect", "Connect to chosen Cluster"), "ConnectBtn",
+                        {553, 385, 91, 20}, kLeftBottom, 6);
+    platform::setDefaultRole(ConnectBtn, true);
+    connect(ConnectBtn, &QPushButton::clicked, this, &Talvorek::ConnectBtn_Action);
+    SendBtn = design(pushButton(area, "Send", "Send cluster command"), "SendBtn", {439, 483, 49, 20},
+                     kLeftBottom, 7);
+    SendBtn->setEnabled(false);
+    connect(SendBtn, &QPushButton::clicked, this, &Talvorek::SendBtn_Action);
+
+    createHotButton(3);
+    createHotButton(4);
+
+    BellBtn = design(checkBox(area, "Beep", "Beep when spot arrives on/off"), "BellBtn", {560, 523, 59, 20},
+                     kLeftBottom, 10);
+    connect(BellBtn, &platform::CheckBox::action, this, &Talvorek::BellBtn_Action);
+    VoiceBtn = design(checkBox(area, "Voice", "Voice announce Spots "), "VoiceBtn", {560, 470, 54, 20},
+                      kLeftBottom, 11);
+    connect(VoiceBtn, &platform::CheckBox::action, this, &Talvorek::VoiceBtn_Action);
+    CheckBox3 = design(checkBox(area, "Frozen", ""), "CheckBox3", {13, 464, 65, 20}, kLeftBottom, 12);
+    CheckBox3->setEnabled(false);
+    CheckBox3->hide();
+    connect(CheckBox3, &platform::CheckBox::action, this, &Talvorek::CheckBox3_Action);
+
+    StaticText1 = design(label(area, "Callsign", Qt::AlignRight), "StaticText1", {25, 384, 63, 20}, kLeftBottom, 13);
+    StaticText2 = design(label(area, "Frequency", Qt::AlignRight), "StaticText2", {216, 384, 70, 20}, kLeftBottom,
+                         14);
+    StaticText3 = design(label(area, "Locator", Qt::AlignRight), "StaticText3", {30, 416, 58, 20}, kLeftBottom, 15);
+
+    SpotBtn = design(pushButton(area, "Spot", "Send Spot"), "SpotBtn", {408, 384, 49, 20}, kLeftBottom, 16);
+    SpotBtn->setEnabled(false);
+    connect(SpotBtn, &QPushButton::clicked, this, &Talvorek::SpotBtn_Action);
+
+    GroupBox1 = design(groupBox(area, "Send Spot"), "GroupBox1", {13, 363, 518, 100}, kLeftBottom, 17);
+    StaticText4 = design(label(GroupBox1, "Comment", Qt::AlignRight), "StaticText4", {220, 418, 64, 19}, kInGroup, 0);
+    StaticText4->setWordWrap(true);
+    distancetext = design(label(GroupBox1, "Distance", Qt::AlignLeft), "distancetext", {100, 440, 75, 20},
+                          kInGroup, 1);
+    BearingText = design(label(GroupBox1, "Bearing", Qt::AlignLeft), "BearingText", {184, 440, 100, 20}, kInGroup,
+                         2);
+    Clearbtn = design(pushButton(GroupBox1, "Clear", "Clear all  Spot entry fields"), "Clearbtn",
+                      {469, 385, 52, 20}, kInGroup, 3);
+    platform::setCancelRole(Clearbtn, true);
+    Clearbtn->setEnabled(false);
+    connect(Clearbtn, &QPushButton::clicked, this, &Talvorek::Clearbtn_Action);
+    BevelButton1 = new platform::BevelButton(GroupBox1);
+    BevelButton1->setIcon(QIcon(smallgreyglobe()));
+    BevelButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    design(BevelButton1, "BevelButton1", {176, 414, 25, 25}, kInGroup, 4);
+    BevelButton1->setIconSize(BevelButton1->size() - QSize(4, 4));
+    BevelButton1->setHelpTag(QStringLiteral("Show DX Location on MapQuest Map"));
+    connect(BevelButton1, &QToolButton::clicked, this, &Talvorek::BevelButton1_Action);
+
+    StaticText5 = design(label(area, "Command", Qt::AlignRight), "StaticText5", {39, 483, 71, 20}, kLeftBottom, 18);
+}
+
+void Talvorek::_CreateControls1()
+{
+    QWidget *area = content();
+
+    for (const int index : {2, 9, 1, 7, 5, 6, 0})
+        createHotButton(index);
+
+    ChasingArrows1 = design(new platform::BusyWheel(area), "ChasingArrows1", {502, 356, 16, 16}, kLeftBottom, 26);
+    ChasingArrows1->hide();
+
+    Timer1 = new platform::Timer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setPeriod(1000);
+    connect(Timer1, &platform::Timer::action, this, &Talvorek::Timer1_Action);
+
+    LastSpot = design(label(area, "LastSpot", Qt::AlignLeft), "LastSpot", {184, 351, 99, 20}, kLeftBottom, 28);
+    QFont lastSpotFont = platform::fixedPitchFont(kTextSize);
+    lastSpotFont.setBold(true);
+    LastSpot->setFont(lastSpotFont);
+    QPalette lastSpotColours = LastSpot->palette();
+    lastSpotColours.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x7F));
+    LastSpot->setPalette(lastSpotColours);
+
+    TelnetSocket1 = new platform::TcpSocket(this);
+    TelnetSocket1->setObjectName(QStringLiteral("TelnetSocket1"));
+    connect(TelnetSocket1, &platform::TcpSocket::sendComplete, this, &Talvorek::TelnetSocket1_SendComplete);
+    connect(TelnetSocket1, &platform::TcpSocket::error, this, &Talvorek::TelnetSocket1_Error);
+    connect(TelnetSocket1, &platform::TcpSocket::dataAvailable, this, &Talvorek::TelnetSocket1_DataAvailable);
+    connect(TelnetSocket1, &platform::TcpSocket::connected, this, &Talvorek::TelnetSocket1_Connected);
+
+    createHotButton(8);
+
+    GroupBox2 = design(groupBox(area, "Cluster"), "GroupBox2", {544, 363, 110, 84}, kLeftBottom, 32);
+    SetupBtn = new platform::BevelButton(GroupBox2);
+    SetupBtn->setCaption(QStringLiteral("Settings"));
+    design(SetupBtn, "SetupBtn", {560, 414, 80, 23}, kInGroup, 0);
+    connect(SetupBtn, &QToolButton::clicked, this, &Talvorek::SetupBtn_Action);
+
+    Locked = new platform::Canvas(area);
+    Locked->setBackdrop(newpadlock());
+    design(Locked, "Locked", {716, 356, 11, 15}, LockRight | LockBottom, 33);
+    Locked->hide();
+
+    VoiceToolbarItem = m_toolbar->addItem(QStringLiteral("VoiceToolbarItem"), QStringLiteral("Voice"),
+                                          QStringLiteral("Voice announce Spots "));
+    showSpeaker(VoiceToolbarItem, true);
+    connect(VoiceToolbarItem, &QAction::triggered, this, &Talvorek::VoiceToolbarItem_Action);
+    BeepToolbarItem = m_toolbar->addItem(QStringLiteral("BeepToolbarItem"), QStringLiteral("Beep"),
+                                         QStringLiteral("Beep when spot arrives"));
+    showSpeaker(BeepToolbarItem, true);
+    connect(BeepToolbarItem, &QAction::triggered, this, &Talvorek::BeepToolbarItem_Action);
+
+    ConnectTimer = new platform::Timer(this);
+    ConnectTimer->setObjectName(QStringLiteral("ConnectTimer"));
+    ConnectTimer->setPeriod(10000);
+    connect(ConnectTimer, &platform::Timer::action, this, &Talvorek::ConnectTimer_Action);
+    Timer2 = new platform::Timer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setPeriod(2500);
+    connect(Timer2, &platform::Timer::action, this, &Talvorek::Timer2_Action);
+
+    PhoneticBtn = design(checkBox(area, "Phonetics", "Voice announces callsign phonetically - Alpha, Bravo etc"),
+                         "PhoneticBtn", {560, 496, 80, 20}, kLeftBottom, 38);
+    connect(PhoneticBtn, &platform::CheckBox::action, this, &Talvorek::PhoneticBtn_Action);
+
+    GroupBox3 = design(groupBox(area, "Alert"), "GroupBox3", {544, 449, 110, 101}, kLeftBottom, 39);
+}
+
+void Talvorek::createHotButton(int index)
+{
+    const HotButtonDesign &look = kHotButtonDesigns[index];
+    auto *button = new ::HotButton(index, content());
+    HotButton.add(button);
+    design(button, "HotButton", {look.left, 515, 41, 35}, kLeftBottom, look.tabIndex);
+    button->setCaption(QString::fromUtf8(look.caption));
+    button->setHelpTag(QString::fromUtf8(look.helpTag));
+    button->setEnabled(false);
+    HotButton.route(button, &QToolButton::clicked, this, [this](int pressed) { HotButton_Action(pressed); });
+}
+
+void Talvorek::AddMenuHandlers()
+{
+    menuHandlers().bind(QStringLiteral("EditOstrabelPreferences"), [this] { return _EditOstrabelPreferences_Action(); });
+    menuHandlers().bind(QStringLiteral("EditEditButtons"), [this] { return _EditEditButtons_Action(); });
+}
+
+void Talvorek::eventOpen()
+{
+    platform::setWindowTop(*this, Prefs::GetIntegerValue(QStringLiteral("Clustertop"), 100, false));
+    platform::setWindowLeft(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterleft"), 10, false));
+    platform::setWindowWidth(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterwidth"), 700, false));
+    platform::setWindowHeight(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterheight"), 560, false));
+    const platform::Desktop &desktop = platform::desktop();
+    const ConsoleSettings::WindowPosition kept = ConsoleSettings::keepOnSingleScreen(
+        {platform::windowTop(*this), platform::windowLeft(*this)}, desktop.screenCount(),
+        desktop.firstScreenAvailableSize());
+    platform::setWindowTop(*this, kept.top);
+    platform::setWindowLeft(*this, kept.left);
+
+    VoiceBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Voice"), false, false));
+    BellBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Bell"), false, false));
+    PhoneticBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Phonetic"), true, false));
+
+    ConsoleSettings::load();
+    HotButtonTable::load();
+    for (int i = 0; i < kHotButtonCount; ++i) {
+        HotButton[i]->setCaption(gTitle.at(i));
+        HotButton[i]->setHelpTag(gHelptext.at(i));
+    }
+
+    distancetext->clear();
+    BearingText->clear();
+    LastSpot->clear();
+
+    Initialise();
+}
+
+// Asking before the close joins the quit confirmation window; until then the
+// close goes on whatever gWarn says.
+bool Talvorek::eventCancelClose()
+{
+    return false;
+}
+
+void Talvorek::eventClose()
+{
+    Prefs::SetIntegerValue(QStringLiteral("Clustertop"), platform::windowTop(*this), false);
+    Prefs::SetIntegerValue(QStringLiteral("Clusterleft"), platform::windowLeft(*this), false);
+    Prefs::SetIntegerValue(QStringLiteral("Clusterwidth"), platform::windowWidth(*this), false);
+    Prefs::SetIntegerValue(QStringLiteral("Clusterheight"), platform::windowHeight(*this), false);
+    Prefs::SetBooleanValue(QStringLiteral("Voice"), VoiceBtn->value(), false);
+    Prefs::SetBooleanValue(QStringLiteral("Bell"), BellBtn->value(), false);
+    Prefs::SetBooleanValue(QStringLiteral("Phonetic"), PhoneticBtn->value(), false);
+    Prefs::SetBooleanValue(QStringLiteral("Warn"), gWarn, false);
+    platform::quitApplication();
+}
+
+void Talvorek::eventActivate()
+{
+    if (gCallsign.isEmpty())
+        showPreferences();
+    gInBackground = false;
+    CheckBox3->setValue(false);
+}
+
+void Talvorek::eventDeactivate()
+{
+    CheckBox3->setValue(false);
+    gInBackground = true;
+}
+
+void Talvorek::eventEnableMenuItems()
+{
+    if (ConnectBtn->text() == kConnect)
+        EditOstrabelPreferences()->enable();
+}
+
+bool Talvorek::_EditOstrabelPreferences_Action()
+{
+    if (ConnectBtn->text() == kConnect)
+        showPreferences();
+    else
+        platform::desktop().beep();
+    return false;
+}
+
+bool Talvorek::_EditEditButtons_Action()
+{
+    showHotButtonEditor();
+    return false;
+}
+
+void Talvorek::Initialise()
+{
+    if (!Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false))
+        return;
+    // The bridge on the named port opens here once the serial layer exists.
+    Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+}
+
+void Talvorek::EditField1_MouseExit()
+{
+    if (!gInBackground)
+        CheckBox3->setValue(false);
+}
+
+void Talvorek::EditField1_MouseEnter()
+{
+    if (!gInBackground)
+        CheckBox3->setValue(true);
+}
+
+void Talvorek::ConnectToolBarItem_Open()
+{
+    platform::setSystemIcon(ConnectToolBarItem, QStringLiteral("macs"), QStringLiteral("cnct"));
+}
+
+void Talvorek::ConnectToolBarItem_Action()
+{
+    ConnectBtn->click();
+    ConnectToolBarItem->setText(ConnectBtn->text());
+    if (ConnectToolBarItem->text() != QLatin1String("Disconnect"))
+        platform::setSystemIcon(ConnectToolBarItem, QStringLiteral("macs"), QStringLiteral("cnct"));
+}
+
+void Talvorek::SettingsToolbarItem_Open()
+{
+    platform::setSystemIcon(SettingsToolbarItem, QStringLiteral("macs"), QStringLiteral("tcus"));
+}
+
+void Talvorek::SettingsToolbarItem_Action()
+{
+    showPreferences();
+}
+
+void Talvorek::ToolbarItem1_Open()
+{
+    platform::setSystemIcon(ToolbarItem1, QStringLiteral("macs"), QStringLiteral("grid"));
+}
+
+void Talvorek::ToolbarItem1_Action()
+{
+    showHotButtonEditor();
+}
+
+void Talvorek::DXCallsign_GotFocus()
+{
+    platform::setDefaultRole(SpotBtn, true);
+}
+
+void Talvorek::InputField_LostFocus()
+{
+    platform::setDefaultRole(SendBtn, false);
+    SendBtn->setEnabled(false);
+}
+
+void Talvorek::InputField_GotFocus()
+{
+    platform::setDefaultRole(SpotBtn, false);
+    platform::setDefaultRole(SendBtn, true);
+    SpotBtn->setEnabled(false);
+    SendBtn->setEnabled(true);
+}
+
+void Talvorek::BellBtn_Action()
+{
+    gBell = BellBtn->value();
+    showSpeaker(BeepToolbarItem, gBell);
+}
+
+void Talvorek::VoiceBtn_Action()
+{
+    gSpeech = VoiceBtn->value();
+    showSpeaker(VoiceToolbarItem, gSpeech);
+    PhoneticBtn->setEnabled(gSpeech);
+}
+
+// What waited in the socket during a pause is handed on by the receiving code
+// when the pause ends.
+void Talvorek::CheckBox3_Action()
+{
+    gFreeze = CheckBox3->value();
+    Locked->setVisible(gFreeze);
+}
+
+void Talvorek::Clearbtn_Action()
+{
+    DXCallsign->clear();
+    Frequency->clear();
+    DXLocator->clear();
+    Comment->clear();
+    distancetext->clear();
+    BearingText->clear();
+    DXCallsign->setFocus(Qt::OtherFocusReason);
+}
+
+void Talvorek::SetupBtn_Action()
+{
+    showPreferences();
+}
+
+void Talvorek::VoiceToolbarItem_Action()
+{
+    VoiceBtn->setValue(!gSpeech);
+}
+
+void Talvorek::BeepToolbarItem_Action()
+{
+    BellBtn->setValue(!gBell);
+}
+
+void Talvorek::PhoneticBtn_Action()
+{
+    gPhonetic = PhoneticBtn->value();
+}
+
+// The connection, the receiving of the node's text, the spot entry's rules
+// and posting, and the web map act through these handlers.
+void Talvorek::Frequency_TextChange() {}
+void Talvorek::Frequency_GotFocus() {}
+void Talvorek::Comment_GotFocus() {}
+void Talvorek::ConnectBtn_Action() {}
+void Talvorek::SendBtn_Action() {}
+void Talvorek::HotButton_Action(int) {}
+void Talvorek::SpotBtn_Action() {}
+void Talvorek::BevelButton1_Action() {}
+void Talvorek::Timer1_Action() {}
+void Talvorek::TelnetSocket1_SendComplete(bool) {}
+void Talvorek::TelnetSocket1_Error() {}
+void Talvorek::TelnetSocket1_DataAvailable() {}
+void Talvorek::TelnetSocket1_Connected() {}
+void Talvorek::ConnectTimer_Action() {}
+void Talvorek::Timer2_Action() {}

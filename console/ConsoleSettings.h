@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+// What the console reads when it opens, apart from its own switches and the
+// hot-button table.
+namespace ConsoleSettings {
+
+// The node a first start offers: a public DX-Spider node that takes telnet
+// logins on port 23.
+extern const QString defaultNodeAddress;
+extern const QString defaultNodeInfo;
+
+// The connect time-out in milliseconds for a stored time-out in seconds;
+// values beyond the 32-bit range stop at its ends.
+qint32 connectPeriodFromTimeout(qint32 seconds);
+
+// Fills the shared settings from the preferences, storing the default of each
+// one that is missing.
+void load();
+
+struct WindowPosition
+{
+    int top = 0;
+    int left = 0;
+
+    friend bool operator==(const WindowPosition &a, const WindowPosition &b)
+    {
+        return a.top == b.top && a.left == b.left;
+    }
+};
+
+// On a machine with one screen, brings a stored position back onto it: a top
+// below 100 or beyond the screen's available height becomes 100, then a left
+// below 0 or beyond its available width becomes 0. With two or more screens
+// the position stays as stored.
+WindowPosition keepOnSingleScreen(WindowPosition position, int screenCount, QSize available);
+
+}

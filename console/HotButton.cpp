@@ -1,0 +1,6 @@
+#include "console/HotButton.h"
+
+HotButton::HotButton(int index, QWidget *parent)
+    : platform::BevelButton(parent), Index(index)
+{
+}

@@ -1,0 +1,54 @@
+#include "platform/TextField.h"
+
+#include "platform/InputRules.h"
+
+#include <QFocusEvent>
+
+namespace platform {
+
+namespace {
+
+bool movesFocusWithinWindow(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+}
+
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent), m_rules(new InputRules(this))
+{
+    setValidator(m_rules);
+    connect(this, &QLineEdit::textChanged, m_rules, &InputRules::setCurrentText);
+}
+
+void TextField::setLengthLimit(int limit)
+{
+    m_rules->setLengthLimit(limit);
+}
+
+int TextField::lengthLimit() const
+{
+    return m_rules->lengthLimit();
+}
+
+void TextField::setMask(const QString &mask)
+{
+    m_rules->setMask(mask);
+}
+
+void TextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (movesFocusWithinWindow(event))
+        emit gotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (movesFocusWithinWindow(event))
+        emit lostFocus();
+}
+
+}

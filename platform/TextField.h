@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace platform {
+
+class InputRules;
+
+// A single-line text field with a length limit and a mask in the
+// application's syntax (see InputRules), and focus events that report the
+// keyboard focus moving within its window: a window turning inactive or a menu
+// opening takes no focus from the field in this sense.
+class TextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TextField(QWidget *parent = nullptr);
+
+    // 0: no limit. A lower limit never cuts what the field holds.
+    void setLengthLimit(int limit);
+    int lengthLimit() const;
+    void setMask(const QString &mask);
+
+signals:
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    InputRules *m_rules;
+};
+
+}
