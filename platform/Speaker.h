@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+// The speech synthesiser. Saying a text cuts off any speech in progress; callers
+// wait for finished() before they say the next one.
+class Speaker : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void say(const QString &text) = 0;
+
+signals:
+    // The text last said has been spoken, or could not be. Never emitted from
+    // inside say().
+    void finished();
+};
+
+// The speaker in use: the system's unless a test installed another.
+Speaker &speaker();
+// Installs a speaker without taking ownership; nullptr goes back to the system's.
+void setSpeaker(Speaker *replacement);
+
+}

@@ -1,0 +1,11 @@
+#include "support/RecordingSpeaker.h"
+
+RecordingSpeaker::RecordingSpeaker()
+{
+    platform::setSpeaker(this);
+}
+
+RecordingSpeaker::~RecordingSpeaker()
+{
+    platform::setSpeaker(nullptr);
+}
