@@ -199,7 +199,7 @@ void Talvorek::_CreateControls0()
     connect(Frequency, &platform::TextField::gotFocus, this, &Talvorek::Frequency_GotFocus);
     DXLocator = design(textField(area, 6, "Enter Grid Locator of DX (optional)"), "DXLocator",
                        {100, 415, 67, 22}, kLeftBottom, 3);
-    DXLocator->setMask(QStringLiteral(">??##<??"));
+    DXLocator->setEntryMask(QStringLiteral(">??##<??"));
     Comment = design(textField(area, 28, "Enter other comments"), "Comment", {294, 415, 224, 22}, kLeftBottom, 4);
     connect(Comment, &platform::TextField::gotFocus, this, &Talvorek::Comment_GotFocus);
     InputField = design(textField(area, 0, "Enter cluster command"), "InputField", {116, 482, 300, 22},

@@ -32,7 +32,7 @@ int TextField::lengthLimit() const
     return m_rules->lengthLimit();
 }
 
-void TextField::setMask(const QString &mask)
+void TextField::setEntryMask(const QString &mask)
 {
     m_rules->setMask(mask);
 }

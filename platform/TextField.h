@@ -19,7 +19,8 @@ public:
     // 0: no limit. A lower limit never cuts what the field holds.
     void setLengthLimit(int limit);
     int lengthLimit() const;
-    void setMask(const QString &mask);
+    // A mask in the application's syntax; QLineEdit's own input mask is not used.
+    void setEntryMask(const QString &mask);
 
 signals:
     void gotFocus();
