@@ -5,13 +5,13 @@
 #include "core/Menu.h"
 #include "core/Resources.h"
 #include "console/Talvorek.h"
+#include "platform/ButtonRoles.h"
 #include "platform/Desktop.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 
 #include <QLayout>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
@@ -61,7 +61,7 @@ void AboutWin::createControls()
     PushButton1 = new QPushButton(QStringLiteral("OK"), area);
     PushButton1->setGeometry(280, 184, 69, 20);
     PushButton1->setEnabled(false);
-    PushButton1->setDefault(true);
+    platform::setDefaultRole(PushButton1, true);
 
     Versiontext = staticText(area, {264, 90, 59, 20}, QStringLiteral("1.0.8"), 12, Qt::AlignLeft);
 
@@ -81,9 +81,6 @@ void AboutWin::createControls()
 
     connect(StaticText5, &platform::StaticText::mouseUp, this, &AboutWin::StaticText5_MouseUp);
     connect(PushButton1, &QPushButton::clicked, this, &AboutWin::PushButton1_Action);
-    // Return and Enter press the default button, as in a dialog.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(key, this), &QShortcut::activated, PushButton1, &QPushButton::animateClick);
     connect(Timer2, &platform::Timer::action, this, &AboutWin::Timer2_Action);
     show();
 }
