@@ -557,21 +557,3 @@ void Talvorek::PhoneticBtn_Action()
 {
     gPhonetic = PhoneticBtn->value();
 }
-
-// The connection, the receiving of the node's text, the spot entry's rules
-// and posting, and the web map act through these handlers.
-void Talvorek::Frequency_TextChange() {}
-void Talvorek::Frequency_GotFocus() {}
-void Talvorek::Comment_GotFocus() {}
-void Talvorek::ConnectBtn_Action() {}
-void Talvorek::SendBtn_Action() {}
-void Talvorek::HotButton_Action(int) {}
-void Talvorek::SpotBtn_Action() {}
-void Talvorek::BevelButton1_Action() {}
-void Talvorek::Timer1_Action() {}
-void Talvorek::TelnetSocket1_SendComplete(bool) {}
-void Talvorek::TelnetSocket1_Error() {}
-void Talvorek::TelnetSocket1_DataAvailable() {}
-void Talvorek::TelnetSocket1_Connected() {}
-void Talvorek::ConnectTimer_Action() {}
-void Talvorek::Timer2_Action() {}

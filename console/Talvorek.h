@@ -79,6 +79,9 @@ public:
     // Makes or drops the serial bridge as the preferences say.
     void Initialise();
 
+    // Writes one line and CR LF to the node and shows the busy wheel.
+    void sendCommand(const QString &line);
+
     void eventEnableMenuItems() override;
 
     // Control handlers.
