@@ -6,6 +6,7 @@
 #include "core/Resources.h"
 #include "console/Talvorek.h"
 #include "platform/ButtonRoles.h"
+#include "platform/ControlDesign.h"
 #include "platform/Desktop.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
@@ -17,13 +18,11 @@ namespace {
 
 const QString homePage = QStringLiteral("http://") + QLatin1String(kMakerWebHost);
 
-platform::StaticText *staticText(QWidget *parent, const QRect &geometry, const QString &text, int pointSize,
+platform::StaticText *staticText(QWidget *parent, const QRect &geometry, const QString &text, int textSize,
                                  Qt::Alignment alignment)
 {
     auto *label = new platform::StaticText(text, parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    label->setFont(font);
+    label->setFont(platform::systemFont(textSize));
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
@@ -48,7 +47,7 @@ void AboutWin::layoutWindow()
 void AboutWin::createControls()
 {
     QWidget *area = content();
-    StaticText3 = staticText(area, {67, 154, 220, 20}, QStringLiteral("\u00A9 2026 The Brevorn developers"), 12,
+    StaticText3 = staticText(area, {67, 154, 220, 20}, QStringLiteral("\u00A9 2026 the Brevorn developers"), 12,
                              Qt::AlignHCenter);
     Message = staticText(area, {62, 184, 214, 20}, QStringLiteral("All Rights Reserved"), 12, Qt::AlignHCenter);
     StaticText5 = staticText(area, {87, 122, 164, 20}, homePage, 12, Qt::AlignHCenter);
@@ -59,6 +58,7 @@ void AboutWin::createControls()
     StaticText5->setCursor(Qt::PointingHandCursor);
 
     PushButton1 = new QPushButton(QStringLiteral("OK"), area);
+    PushButton1->setFont(platform::systemFont(12));
     PushButton1->setGeometry(280, 184, 69, 20);
     PushButton1->setEnabled(false);
     platform::setDefaultRole(PushButton1, true);
