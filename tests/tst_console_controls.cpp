@@ -14,8 +14,7 @@
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "platform/WindowGeometry.h"
-#include "support/RecordingDesktop.h"
-#include "support/TestFolders.h"
+#include "support/FreshRun.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -104,13 +103,7 @@ class ConsoleControlsTest : public QObject
 private slots:
     void init()
     {
-        m_folders = std::make_unique<TestFolders>();
-        m_folders->installProjectResources();
-        m_desktop = std::make_unique<RecordingDesktop>();
-        Prefs::Reset();
-        resetGlobals();
-        resetResourceCaches();
-        platform::forgetQuit();
+        m_run = std::make_unique<FreshRun>();
         Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
         // The design size, so that every control sits at its design place; and
         // a callsign, so that activating the console opens no other window.
@@ -121,13 +114,7 @@ private slots:
         m_content = m_console->centralWidget();
     }
 
-    void cleanup()
-    {
-        platform::quitApplication();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_desktop.reset();
-        m_folders.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void everyControlStartsAtItsDesign()
     {
@@ -321,10 +308,10 @@ private slots:
     void thePreferencesItemFollowsTheConnectCaption()
     {
         QCOMPARE(m_console->_EditOstrabelPreferences_Action(), false);
-        QCOMPARE(m_desktop->beeps, 0);
+        QCOMPARE(m_run->desktop.beeps, 0);
         m_console->ConnectBtn->setText(QStringLiteral("Disconnect"));
         QCOMPARE(m_console->_EditOstrabelPreferences_Action(), false);
-        QCOMPARE(m_desktop->beeps, 1);
+        QCOMPARE(m_run->desktop.beeps, 1);
     }
 
 private:
@@ -335,8 +322,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_console));
     }
 
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<FreshRun> m_run;
     Talvorek *m_console = nullptr;
     QWidget *m_content = nullptr;
 };

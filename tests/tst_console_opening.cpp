@@ -8,8 +8,7 @@
 #include "platform/CheckBox.h"
 #include "platform/StaticText.h"
 #include "platform/WindowGeometry.h"
-#include "support/RecordingDesktop.h"
-#include "support/TestFolders.h"
+#include "support/FreshRun.h"
 
 #include <QAction>
 #include <QtTest>
@@ -58,23 +57,11 @@ class ConsoleOpeningTest : public QObject
 private slots:
     void init()
     {
-        m_folders = std::make_unique<TestFolders>();
-        m_folders->installProjectResources();
-        m_desktop = std::make_unique<RecordingDesktop>();
-        Prefs::Reset();
-        resetGlobals();
-        resetResourceCaches();
-        platform::forgetQuit();
+        m_run = std::make_unique<FreshRun>();
         Prefs::SetName(kFileName, QStringLiteral("????"));
     }
 
-    void cleanup()
-    {
-        platform::quitApplication();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_desktop.reset();
-        m_folders.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void aFirstOpeningStoresEveryDefaultInReadingOrder()
     {
@@ -253,12 +240,11 @@ private slots:
 private:
     QByteArray preferenceFile() const
     {
-        QFile file(m_folders->preferences().filePath(kFileName));
+        QFile file(m_run->folders.preferences().filePath(kFileName));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<FreshRun> m_run;
 };
 
 QTEST_MAIN(ConsoleOpeningTest)

@@ -8,8 +8,7 @@
 #include "platform/Application.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
-#include "support/RecordingDesktop.h"
-#include "support/TestFolders.h"
+#include "support/FreshRun.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -61,33 +60,22 @@ class StartupTest : public QObject
 private slots:
     void init()
     {
-        m_folders = std::make_unique<TestFolders>();
-        m_desktop = std::make_unique<RecordingDesktop>();
-        Prefs::Reset();
-        resetGlobals();
-        platform::forgetQuit();
+        m_run = std::make_unique<FreshRun>();
     }
 
-    void cleanup()
-    {
-        // Closing the console ends the run; every window goes with it.
-        platform::quitApplication();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_desktop.reset();
-        m_folders.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void firstRunWritesAutoupdateAndWarnsOfTheMissingList()
     {
-        ShowLog shows(*m_desktop);
+        ShowLog shows(m_run->desktop);
         startApplication();
 
-        QCOMPARE(m_desktop->messages, QStringList{missingListMessage});
+        QCOMPARE(m_run->desktop.messages, QStringList{missingListMessage});
         QCOMPARE(shows.entries, QStringList{"AboutWin after 1 messages"});
         QCOMPARE(CRLF, QStringLiteral("\r\n"));
         QCOMPARE(gClusterAddress, QStringList{QString()});
         // The store wrote the one setting it read so far.
-        QCOMPARE(readFile(m_folders->preferences().filePath("Ostrabel Preferences")),
+        QCOMPARE(readFile(m_run->folders.preferences().filePath("Ostrabel Preferences")),
                  QByteArray("\x01\x00\x00\x0a" "autoupdate" "\x00", 15));
     }
 
@@ -129,9 +117,9 @@ private slots:
         Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
         Prefs::SetBooleanValue(QStringLiteral("autoupdate"), true, false);
         Prefs::Reset();
-        writeFile(m_folders->application().filePath("clusters.txt"), "a.example,23,DX,A\r");
+        writeFile(m_run->folders.application().filePath("clusters.txt"), "a.example,23,DX,A\r");
 
-        ShowLog shows(*m_desktop);
+        ShowLog shows(m_run->desktop);
         startApplication();
 
         QCOMPARE(shows.entries, QStringList({"UpdateWindow after 0 messages", "AboutWin after 0 messages"}));
@@ -144,7 +132,7 @@ private slots:
         gClusterAddress = QStringList({QString(), "kept"});
         App()->ReadClusterList();
         QCOMPARE(gClusterAddress, QStringList({QString(), "kept"}));
-        QCOMPARE(m_desktop->messages.size(), 2);
+        QCOMPARE(m_run->desktop.messages.size(), 2);
     }
 
     void closingTheConsoleEndsTheRunAndCreatesNoWindow()
@@ -157,8 +145,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<FreshRun> m_run;
 };
 
 QTEST_MAIN(StartupTest)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/RecordingDesktop.h"
+#include "support/TestFolders.h"
+
+// One run of the application from a clean slate, for a test function: its own
+// temporary folders with our resources, a recording desktop, and the shared
+// settings, the preference store, the resource caches and the quit state as at
+// the start of the process. Ending it quits and deletes every window.
+class FreshRun
+{
+public:
+    FreshRun();
+    ~FreshRun();
+
+    // Names and loads the store as the application's open handler does.
+    static void nameStore();
+
+    TestFolders folders;
+    RecordingDesktop desktop;
+};
