@@ -82,6 +82,10 @@ public:
     // Writes one line and CR LF to the node and shows the busy wheel.
     void sendCommand(const QString &line);
 
+    // Opens the web map at the locator's point, while the DX locator field
+    // holds enough of a locator to place it.
+    void showmap(const QString &locator);
+
     void eventEnableMenuItems() override;
 
     // Control handlers.

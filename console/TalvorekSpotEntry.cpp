@@ -2,10 +2,107 @@
 // the spot form and its posting, and the web map.
 #include "console/Talvorek.h"
 
-void Talvorek::Frequency_TextChange() {}
-void Talvorek::Frequency_GotFocus() {}
-void Talvorek::Comment_GotFocus() {}
-void Talvorek::SendBtn_Action() {}
-void Talvorek::HotButton_Action(int) {}
-void Talvorek::SpotBtn_Action() {}
-void Talvorek::BevelButton1_Action() {}
+#include "console/HotButtonCommand.h"
+#include "console/SpotEntry.h"
+#include "console/WebMap.h"
+#include "core/Globals.h"
+#include "core/Resources.h"
+#include "platform/ButtonRoles.h"
+#include "platform/Desktop.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
+#include "platform/TextField.h"
+
+#include <algorithm>
+
+namespace {
+
+enum class SpotRuleForm { TextChange, Focus };
+
+// "Spot" takes the default role from "Send"; on focus "Send" also stops being
+// pressable, since the command line no longer has the focus.
+void applySpotRule(const QString &dxCallsign, const QString &frequency, SpotRuleForm form,
+                   QPushButton *spot, QPushButton *send)
+{
+    switch (SpotEntry::spotRule(dxCallsign, frequency)) {
+    case SpotEntry::SpotButtonChange::Disable:
+        spot->setEnabled(false);
+        return;
+    case SpotEntry::SpotButtonChange::Keep:
+        return;
+    case SpotEntry::SpotButtonChange::Enable:
+        spot->setEnabled(true);
+        platform::setDefaultRole(send, false);
+        if (form == SpotRuleForm::Focus)
+            send->setEnabled(false);
+        platform::setDefaultRole(spot, true);
+        return;
+    }
+}
+
+}
+
+void Talvorek::Frequency_TextChange()
+{
+    applySpotRule(DXCallsign->text(), Frequency->text(), SpotRuleForm::TextChange, SpotBtn, SendBtn);
+}
+
+void Talvorek::Frequency_GotFocus()
+{
+    applySpotRule(DXCallsign->text(), Frequency->text(), SpotRuleForm::Focus, SpotBtn, SendBtn);
+}
+
+void Talvorek::Comment_GotFocus()
+{
+    if (!SpotEntry::isPlaceable(gLocator))
+        return;
+    const QString dxLocator = DXLocator->text();
+    if (const auto labels = SpotEntry::distanceBearingLabels(gLocator, dxLocator)) {
+        distancetext->setText(labels->distance);
+        BearingText->setText(labels->bearing);
+    }
+    // The field reads a limit of 0 as no limit at all; an overlong home
+    // locator still leaves the comment a single character.
+    Comment->setLengthLimit(std::max(1, SpotEntry::commentLimit(gLocator, dxLocator)));
+}
+
+void Talvorek::SendBtn_Action()
+{
+    sendCommand(InputField->text());
+    InputField->clear();
+}
+
+void Talvorek::HotButton_Action(int index)
+{
+    sendCommand(hotButtonCommand(index));
+}
+
+void Talvorek::SpotBtn_Action()
+{
+    sendCommand(SpotEntry::SpotCommand({DXCallsign->text(), Frequency->text(), DXLocator->text(), Comment->text()},
+                                       gLocator));
+    // The frequency stays: the next spot is often on the same band.
+    DXCallsign->clear();
+    Comment->clear();
+    DXLocator->clear();
+    distancetext->clear();
+    BearingText->clear();
+    DXCallsign->setFocus(Qt::OtherFocusReason);
+    SpotBtn->setEnabled(false);
+}
+
+void Talvorek::BevelButton1_Action()
+{
+    showmap(DXLocator->text());
+    if (gSoundEffects)
+        playSound(Clickdn());
+}
+
+void Talvorek::showmap(const QString &locator)
+{
+    // The field decides, whatever the caller passes.
+    if (!SpotEntry::isPlaceable(DXLocator->text()))
+        return;
+    if (const auto url = WebMap::mapUrl(locator))
+        platform::desktop().openUrl(*url);
+}
