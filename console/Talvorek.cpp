@@ -519,14 +519,6 @@ void Talvorek::VoiceBtn_Action()
     PhoneticBtn->setEnabled(gSpeech);
 }
 
-// What waited in the socket during a pause is handed on by the receiving code
-// when the pause ends.
-void Talvorek::CheckBox3_Action()
-{
-    gFreeze = CheckBox3->value();
-    Locked->setVisible(gFreeze);
-}
-
 void Talvorek::Clearbtn_Action()
 {
     DXCallsign->clear();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "console/HotButton.h"
+#include "console/ReceivedTextPass.h"
 #include "platform/Anchors.h"
 #include "platform/AppWindow.h"
 #include "platform/ControlArray.h"
 
 class QAction;
 class QGroupBox;
+class SpeechQueue;
 
 namespace platform {
 class BevelButton;
@@ -82,6 +84,15 @@ public:
     // Writes one line and CR LF to the node and shows the busy wheel.
     void sendCommand(const QString &line);
 
+    // Starts connecting to the node the settings name; a log-off still under
+    // way is finished first.
+    void Connect();
+    // Closes the connection and puts the controls back as for no connection.
+    void Disconnect();
+    // What one read of the node brought: spots among its whole lines (label,
+    // beep, speech) and its text at the end of the pane.
+    void parsedata(const ReceivedText &received);
+
     // Opens the web map at the locator's point, while the DX locator field
     // holds enough of a locator to place it.
     void showmap(const QString &locator);
@@ -143,6 +154,11 @@ protected:
     bool gInBackground = false; // the window is inactive: the mouse pauses nothing
 
 private:
+    void receive();
+    void appendToPane(const QString &text);
+    void showConnectIdle();
+    SpeechQueue &speech();
+
     void _CreateControls0();
     void _CreateControls1();
     void AddMenuHandlers();
@@ -153,4 +169,8 @@ private:
 
     platform::Toolbar *m_toolbar = nullptr;
     platform::AnchorLayout *m_anchors = nullptr;
+
+    ReceivedTextPass m_received;
+    bool m_backlog = false; // the node sent text while the pane was paused
+    SpeechQueue *m_speech = nullptr; // made at the first announcement
 };

@@ -1,10 +1,58 @@
 // The console's connection to the node: connecting, logging in, receiving,
-// announcing spots, time-out and logging off.
+// announcing spots, pausing, time-out and logging off.
 #include "console/Talvorek.h"
 
+#include "console/SpeechQueue.h"
+#include "console/SpokenCallsign.h"
+#include "console/SpotLine.h"
+#include "console/StatusLine.h"
 #include "core/Globals.h"
+#include "core/Resources.h"
+#include "platform/BevelButton.h"
 #include "platform/BusyWheel.h"
+#include "platform/ButtonRoles.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/Desktop.h"
+#include "platform/HelpTag.h"
+#include "platform/PushButton.h"
+#include "platform/Speaker.h"
+#include "platform/StaticText.h"
+#include "platform/SystemIcons.h"
 #include "platform/TcpSocket.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
+#include "platform/Timer.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace {
+
+const QString kConnect = QStringLiteral("Connect");
+const QString kDisconnect = QStringLiteral("Disconnect");
+const QString kConnectHelp = QStringLiteral("Connect to Cluster");
+const QString kDisconnectHelp = QStringLiteral("Disconnect from Cluster");
+
+// While the pane is paused the socket holds no more than this; the rest of the
+// node's text waits with the node through TCP flow control.
+constexpr qint64 kPausedReadCap = 16 * 1024;
+
+void showOnToolbar(QAction *item, const char *iconType, const QString &caption, const QString &helpTag)
+{
+    platform::setSystemIcon(item, QStringLiteral("macs"), QString::fromLatin1(iconType));
+    item->setText(caption);
+    item->setToolTip(helpTag);
+}
+
+void playEffect(const SoundHandle &sound)
+{
+    if (gSoundEffects)
+        playSound(sound);
+}
+
+}
 
 void Talvorek::sendCommand(const QString &line)
 {
@@ -12,11 +60,200 @@ void Talvorek::sendCommand(const QString &line)
     ChasingArrows1->show();
 }
 
-void Talvorek::ConnectBtn_Action() {}
-void Talvorek::Timer1_Action() {}
-void Talvorek::TelnetSocket1_SendComplete(bool) {}
-void Talvorek::TelnetSocket1_Error() {}
-void Talvorek::TelnetSocket1_DataAvailable() {}
-void Talvorek::TelnetSocket1_Connected() {}
-void Talvorek::ConnectTimer_Action() {}
-void Talvorek::Timer2_Action() {}
+void Talvorek::ConnectBtn_Action()
+{
+    if (ConnectBtn->text() == kConnect) {
+        ConnectBtn->setText(kDisconnect);
+        platform::setDefaultRole(ConnectBtn, false);
+        platform::setHelpTag(ConnectBtn, kDisconnectHelp);
+        Connect();
+    } else {
+        ConnectBtn->setText(kConnect);
+        platform::setHelpTag(ConnectBtn, kConnectHelp);
+        platform::setDefaultRole(ConnectBtn, true);
+        sendCommand(QStringLiteral("set/nobeep"));
+        sendCommand(QStringLiteral("BYE"));
+        Timer2->setPeriod(1000);
+        Timer2->setMode(platform::Timer::SingleShot);
+    }
+}
+
+void Talvorek::Connect()
+{
+    // Pressed again within the second of a log-off: end that connection now,
+    // so that its pending close cannot cut off the new one.
+    if (Timer2->isArmed()) {
+        Timer2->setMode(platform::Timer::Off);
+        Disconnect();
+    }
+    Timer1->setMode(platform::Timer::Off);
+    m_received.reset();
+    m_backlog = false;
+    TelnetSocket1->setPort(gPort);
+    TelnetSocket1->setAddress(gAddress);
+    TelnetSocket1->connect(); // drops any earlier connection or attempt, and its events
+    ChasingArrows1->show();
+    ConnectTimer->setPeriod(gConnectPeriod);
+    ConnectTimer->setMode(platform::Timer::SingleShot);
+}
+
+void Talvorek::TelnetSocket1_Connected()
+{
+    TelnetSocket1->write(gCallsign + CRLF);
+    showOnToolbar(ConnectToolBarItem, "gnet", kDisconnect, kDisconnectHelp);
+    ConnectTimer->setMode(platform::Timer::Off);
+    DXCallsign->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < kHotButtonCount; ++i)
+        HotButton[i]->setEnabled(true);
+    Clearbtn->setEnabled(true);
+    SetupBtn->setEnabled(false);
+    SettingsToolbarItem->setEnabled(false);
+    playEffect(Slide());
+    Timer1->setPeriod(1000);
+    Timer1->setMode(platform::Timer::SingleShot);
+}
+
+void Talvorek::Timer1_Action()
+{
+    sendCommand(QStringLiteral("set/beep"));
+    if (!gARtype)
+        sendCommand(QStringLiteral("set/noecho"));
+}
+
+void Talvorek::TelnetSocket1_SendComplete(bool)
+{
+    ChasingArrows1->hide();
+}
+
+void Talvorek::TelnetSocket1_Error()
+{
+    const int code = TelnetSocket1->lastErrorCode();
+    appendToPane(StatusLine::forSocketError(code, gAddress, gPort));
+    // A line written with no connection open says so, and leaves the
+    // connection's state alone: a console that is idle, still connecting or
+    // logging off goes on as it was.
+    if (code != platform::TcpSocket::InvalidState) {
+        ConnectTimer->setMode(platform::Timer::Off);
+        Timer1->setMode(platform::Timer::Off);
+        SetupBtn->setEnabled(true);
+        playEffect(Frog());
+        showConnectIdle();
+    }
+    ChasingArrows1->hide();
+}
+
+void Talvorek::ConnectTimer_Action()
+{
+    appendToPane(StatusLine::connectTimeout(gAddress, gPort));
+    // Abandon the attempt: a connection made after this must not log in while
+    // the button reads "Connect".
+    TelnetSocket1->close();
+    showConnectIdle();
+    ChasingArrows1->hide();
+    playEffect(Frog());
+}
+
+void Talvorek::Timer2_Action()
+{
+    Disconnect();
+}
+
+void Talvorek::Disconnect()
+{
+    TelnetSocket1->close();
+    m_backlog = false;
+    ConnectTimer->setMode(platform::Timer::Off);
+    Timer1->setMode(platform::Timer::Off);
+    InputField->clear();
+    for (int i = 0; i < kHotButtonCount; ++i)
+        HotButton[i]->setEnabled(false);
+    SendBtn->setEnabled(false);
+    SpotBtn->setEnabled(false);
+    Clearbtn->setEnabled(false);
+    SetupBtn->setEnabled(true);
+    SettingsToolbarItem->setEnabled(true);
+    showOnToolbar(ConnectToolBarItem, "cnct", kConnect, kConnectHelp);
+    appendToPane(StatusLine::disconnected(gCallsign));
+    ChasingArrows1->hide();
+    playEffect(Frog());
+}
+
+// The Connect button and its toolbar twin back to "Connect", together.
+void Talvorek::showConnectIdle()
+{
+    showOnToolbar(ConnectToolBarItem, "cnct", kConnect, kConnectHelp);
+    ConnectBtn->setText(kConnect);
+    platform::setHelpTag(ConnectBtn, kConnectHelp);
+    platform::setDefaultRole(ConnectBtn, true);
+}
+
+void Talvorek::TelnetSocket1_DataAvailable()
+{
+    if (gFreeze) {
+        m_backlog = true; // left in the socket until the pause ends
+        return;
+    }
+    receive();
+}
+
+void Talvorek::CheckBox3_Action()
+{
+    gFreeze = CheckBox3->value();
+    Locked->setVisible(gFreeze);
+    TelnetSocket1->setReadCap(gFreeze ? kPausedReadCap : 0);
+    if (!gFreeze && m_backlog) {
+        m_backlog = false;
+        receive();
+    }
+}
+
+void Talvorek::receive()
+{
+    const QByteArray bytes = TelnetSocket1->readAll();
+    if (!bytes.isEmpty())
+        parsedata(m_received.run(bytes));
+}
+
+void Talvorek::parsedata(const ReceivedText &received)
+{
+    const QString *lastSpot = nullptr;
+    QStringList spottedCallsigns;
+    for (const QString &line : received.lines) {
+        // The serial bridge, once there is one, gets serialCopyOf(line) here.
+        if (!SpotLine::isSpot(line))
+            continue;
+        lastSpot = &line;
+        if (gSpeech)
+            spottedCallsigns << SpotLine::dxCallsign(line);
+        if (gBell)
+            platform::desktop().beep();
+    }
+    // Only the last spot of a read stays in view, so the label is set once.
+    if (lastSpot)
+        LastSpot->setText(SpotLine::dxCallsign(*lastSpot));
+
+    appendToPane(received.paneText);
+
+    for (const QString &callsign : std::as_const(spottedCallsigns))
+        speech().say(SpokenCallsign::announcement(callsign, gPhonetic));
+}
+
+// One edit at the end of the pane, whatever the text holds, then the pane
+// shows its end; the redraw follows from the event loop.
+void Talvorek::appendToPane(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QTextCursor end(EditField1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    QScrollBar *scroll = EditField1->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+}
+
+SpeechQueue &Talvorek::speech()
+{
+    if (!m_speech)
+        m_speech = new SpeechQueue(platform::speaker(), this);
+    return *m_speech;
+}
