@@ -34,7 +34,13 @@ void TcpSocket::connect()
 
 void TcpSocket::close()
 {
-    m_socket.close();
+    // Qt's close waits for a connection still being made and then reports it
+    // connected: abandon the attempt instead.
+    const QAbstractSocket::SocketState state = m_socket.state();
+    if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
+        m_socket.abort();
+    else
+        m_socket.close();
     dropPendingEvents();
 }
 

@@ -43,7 +43,8 @@ public:
     // or the error event. An earlier connection or attempt is dropped first, and
     // with it any of its events not yet delivered.
     void connect();
-    // Sends what was written and closes; events not yet delivered are dropped.
+    // Sends what was written and closes, or abandons a connection still being
+    // made; events not yet delivered are dropped.
     void close();
     bool isConnected() const;
 
