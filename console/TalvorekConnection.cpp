@@ -2,6 +2,7 @@
 // announcing spots, pausing, time-out and logging off.
 #include "console/Talvorek.h"
 
+#include "console/PaneLineBreak.h"
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
 #include "console/SpotLine.h"
@@ -26,6 +27,8 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 
 namespace {
@@ -35,9 +38,10 @@ const QString kDisconnect = QStringLiteral("Disconnect");
 const QString kConnectHelp = QStringLiteral("Connect to Cluster");
 const QString kDisconnectHelp = QStringLiteral("Disconnect from Cluster");
 
-// While the pane is paused the socket holds no more than this; the rest of the
-// node's text waits with the node through TCP flow control.
-constexpr qint64 kPausedReadCap = 16 * 1024;
+// The socket holds no more than this of the node's text; the rest waits with
+// the node through TCP flow control. That bounds our memory and each read's
+// work, also while the pane is paused and nothing is read.
+constexpr qint64 kReadCap = 256 * 1024;
 
 void showOnToolbar(QAction *item, const char *iconType, const QString &caption, const QString &helpTag)
 {
@@ -50,6 +54,22 @@ void playEffect(const SoundHandle &sound)
 {
     if (gSoundEffects)
         playSound(sound);
+}
+
+// Drops the oldest lines that the coming line breaks would push over the
+// pane's limit. The document would drop them itself, but it walks a cursor
+// through them block by block and lays out each one on the way.
+void makeRoom(QTextDocument *pane, qsizetype comingBreaks)
+{
+    const int limit = pane->maximumBlockCount();
+    if (limit <= 0)
+        return;
+    const qsizetype excess = qMin(pane->blockCount() + comingBreaks - limit, qsizetype(pane->blockCount() - 1));
+    if (excess <= 0)
+        return;
+    QTextCursor oldest(pane);
+    oldest.setPosition(pane->findBlockByNumber(int(excess)).position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
 }
 
 }
@@ -91,6 +111,7 @@ void Talvorek::Connect()
     m_backlog = false;
     TelnetSocket1->setPort(gPort);
     TelnetSocket1->setAddress(gAddress);
+    TelnetSocket1->setReadCap(kReadCap);
     TelnetSocket1->connect(); // drops any earlier connection or attempt, and its events
     ChasingArrows1->show();
     ConnectTimer->setPeriod(gConnectPeriod);
@@ -200,7 +221,6 @@ void Talvorek::CheckBox3_Action()
 {
     gFreeze = CheckBox3->value();
     Locked->setVisible(gFreeze);
-    TelnetSocket1->setReadCap(gFreeze ? kPausedReadCap : 0);
     if (!gFreeze && m_backlog) {
         m_backlog = false;
         receive();
@@ -244,8 +264,10 @@ void Talvorek::appendToPane(const QString &text)
 {
     if (text.isEmpty())
         return;
-    QTextCursor end(EditField1->document());
-    end.movePosition(QTextCursor::End);
+    QTextDocument *pane = EditField1->document();
+    makeRoom(pane, text.count(kPaneLineBreak));
+    QTextCursor end(pane);
+    end.setPosition(pane->characterCount() - 1); // unlike moving to the end, lays nothing out
     end.insertText(text);
     QScrollBar *scroll = EditField1->verticalScrollBar();
     scroll->setValue(scroll->maximum());

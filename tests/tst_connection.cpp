@@ -272,6 +272,21 @@ private slots:
         QCOMPARE(m_console->EditField1->document()->blockCount(), 8001);
     }
 
+    void thePaneKeepsTheNewestLines()
+    {
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+        QByteArray lines;
+        for (int i = 1; i <= 25000; ++i)
+            lines += "line " + QByteArray::number(i) + "\r\n";
+        node->write(lines);
+
+        QTRY_COMPARE(lastLine(), QStringLiteral("line 25000"));
+        const QTextDocument *pane = m_console->EditField1->document();
+        QCOMPARE(pane->blockCount(), 20000); // the newest lines and the empty one being written
+        QCOMPARE(pane->firstBlock().text(), QStringLiteral("line 5002"));
+    }
+
     void theMouseInAnInactiveWindowPausesNothing()
     {
         QTcpSocket *node = pressConnect();
