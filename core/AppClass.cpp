@@ -20,9 +20,7 @@ constexpr char kClusterListFile[] = "clusters.txt";
 
 void AppClass::Event_Open()
 {
-    CR = QString(QChar(13));
-    LF = QString(QChar(10));
-    CRLF = CR + LF;
+    setLineEndings();
     Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
     if (Prefs::GetBooleanValue(QStringLiteral("autoupdate"), false, false)) {
         UpdateWindow *update = UpdateWindow::instance();

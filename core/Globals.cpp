@@ -1,5 +1,12 @@
 #include "core/Globals.h"
 
+void setLineEndings()
+{
+    CR = QString(QChar(13));
+    LF = QString(QChar(10));
+    CRLF = CR + LF;
+}
+
 void resetGlobals()
 {
     LF.clear();

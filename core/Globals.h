@@ -35,5 +35,8 @@ inline bool gWarn = false;
 inline qint32 gConnectPeriod = 0;
 inline bool gPhonetic = false;
 
+// CR, LF and CR LF, as the application sets them when it opens.
+void setLineEndings();
+
 // Back to the start-of-run values; for tests that run the application twice.
 void resetGlobals();

@@ -84,10 +84,7 @@ private slots:
     void init()
     {
         m_run = std::make_unique<FreshRun>();
-        FreshRun::nameStore();
-        CR = QStringLiteral("\r");
-        LF = QStringLiteral("\n");
-        CRLF = CR + LF;
+        FreshRun::openStore();
         m_speaker = std::make_unique<RecordingSpeaker>();
         m_node = std::make_unique<QTcpServer>();
         QVERIFY(m_node->listen(QHostAddress::LocalHost));

@@ -12,8 +12,7 @@
 #include "platform/TcpSocket.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
-#include "support/RecordingDesktop.h"
-#include "support/TestFolders.h"
+#include "support/FreshRun.h"
 
 #include <QAction>
 #include <QTcpServer>
@@ -43,17 +42,8 @@ class ConsoleCommandsTest : public QObject
 private slots:
     void init()
     {
-        m_folders = std::make_unique<TestFolders>();
-        m_folders->installProjectResources();
-        m_desktop = std::make_unique<RecordingDesktop>();
-        Prefs::Reset();
-        resetGlobals();
-        resetResourceCaches();
-        platform::forgetQuit();
-        CR = QStringLiteral("\r");
-        LF = QStringLiteral("\n");
-        CRLF = CR + LF;
-        Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
+        m_run = std::make_unique<FreshRun>();
+        FreshRun::openStore();
         // A callsign, so that activating the console opens no other window.
         Prefs::SetStringValue("Callsign", "G4XYZ", false);
         m_console = Talvorek::instance();
@@ -61,11 +51,8 @@ private slots:
 
     void cleanup()
     {
-        platform::quitApplication();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_run.reset();
         m_node.reset();
-        m_desktop.reset();
-        m_folders.reset();
     }
 
     void theCommandLineSendsExactlyWhatWasTyped_data()
@@ -320,20 +307,20 @@ private slots:
 
         m_console->BevelButton1->click();
 
-        QCOMPARE(m_desktop->urls.size(), query.isEmpty() ? 0 : 1);
+        QCOMPARE(m_run->desktop.urls.size(), query.isEmpty() ? 0 : 1);
         if (!query.isEmpty()) {
-            const QUrl url = m_desktop->urls.first();
+            const QUrl url = m_run->desktop.urls.first();
             QCOMPARE(url.scheme(), QStringLiteral("http"));
             QCOMPARE(url.path(), QStringLiteral("/maps/map.adp"));
             QCOMPARE(url.query(), query);
         }
-        QCOMPARE(m_desktop->soundsPlayed, sounds);
+        QCOMPARE(m_run->desktop.soundsPlayed, sounds);
     }
 
     void theMapFollowsTheLocatorField()
     {
         m_console->showmap(QStringLiteral("IO85"));
-        QVERIFY(m_desktop->urls.isEmpty());
+        QVERIFY(m_run->desktop.urls.isEmpty());
     }
 
     void theSwitchesAndTheirToolbarTwinsPressedTwice_data()
@@ -423,8 +410,7 @@ private:
         QCOMPARE(node->readAll(), line);
     }
 
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<FreshRun> m_run;
     std::unique_ptr<QTcpServer> m_node;
     Talvorek *m_console = nullptr;
 };

@@ -104,7 +104,7 @@ private slots:
     void init()
     {
         m_run = std::make_unique<FreshRun>();
-        Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
+        FreshRun::openStore();
         // The design size, so that every control sits at its design place; and
         // a callsign, so that activating the console opens no other window.
         Prefs::SetIntegerValue("Clusterwidth", 734, false);

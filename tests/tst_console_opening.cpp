@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         m_run = std::make_unique<FreshRun>();
-        Prefs::SetName(kFileName, QStringLiteral("????"));
+        FreshRun::openStore();
     }
 
     void cleanup() { m_run.reset(); }
@@ -224,7 +224,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!closed);
         Prefs::Reset();
-        Prefs::SetName(kFileName, QStringLiteral("????"));
+        FreshRun::openStore();
         platform::forgetQuit();
         Talvorek *reopened = Talvorek::instance();
         reopened->show();

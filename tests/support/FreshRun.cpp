@@ -22,7 +22,8 @@ FreshRun::~FreshRun()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void FreshRun::nameStore()
+void FreshRun::openStore()
 {
+    setLineEndings();
     Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
 }

@@ -13,8 +13,9 @@ public:
     FreshRun();
     ~FreshRun();
 
-    // Names and loads the store as the application's open handler does.
-    static void nameStore();
+    // What the application's open handler does before any window opens:
+    // sets the line endings, and names and loads the store.
+    static void openStore();
 
     TestFolders folders;
     RecordingDesktop desktop;
