@@ -1,5 +1,6 @@
 #include "console/Talvorek.h"
 
+#include "console/ConnectCaptions.h"
 #include "console/ConsoleSettings.h"
 #include "console/HotButtonTable.h"
 #include "core/Globals.h"
@@ -42,8 +43,6 @@ constexpr int kTextSize = 12;
 const platform::Anchors kLeftBottom = LockLeft | LockBottom;
 // Controls in a group box move with it and need no anchors of their own.
 const platform::Anchors kInGroup = {};
-
-const QString kConnect = QStringLiteral("Connect");
 
 struct HotButtonDesign
 {
@@ -174,8 +173,8 @@ void Talvorek::_CreateControls0()
     connect(EditField1, &platform::TextArea::mouseExit, this, &Talvorek::EditField1_MouseExit);
     connect(EditField1, &platform::TextArea::mouseEnter, this, &Talvorek::EditField1_MouseEnter);
 
-    ConnectToolBarItem = m_toolbar->addItem(QStringLiteral("ConnectToolBarItem"), kConnect,
-                                            QStringLiteral("Connect to Cluster"));
+    ConnectToolBarItem = m_toolbar->addItem(QStringLiteral("ConnectToolBarItem"), ConnectCaptions::connect,
+                                            ConnectCaptions::connectHelp);
     connect(ConnectToolBarItem, &QAction::triggered, this, &Talvorek::ConnectToolBarItem_Action);
     ConnectToolBarItem_Open();
     m_toolbar->addStandardItem(platform::Toolbar::Separator);
@@ -415,13 +414,13 @@ void Talvorek::eventDeactivate()
 
 void Talvorek::eventEnableMenuItems()
 {
-    if (ConnectBtn->text() == kConnect)
+    if (ConnectBtn->text() == ConnectCaptions::connect)
         EditOstrabelPreferences()->enable();
 }
 
 bool Talvorek::_EditOstrabelPreferences_Action()
 {
-    if (ConnectBtn->text() == kConnect)
+    if (ConnectBtn->text() == ConnectCaptions::connect)
         showPreferences();
     else
         platform::desktop().beep();
@@ -463,7 +462,7 @@ void Talvorek::ConnectToolBarItem_Action()
 {
     ConnectBtn->click();
     ConnectToolBarItem->setText(ConnectBtn->text());
-    if (ConnectToolBarItem->text() != QLatin1String("Disconnect"))
+    if (ConnectToolBarItem->text() != ConnectCaptions::disconnect)
         platform::setSystemIcon(ConnectToolBarItem, QStringLiteral("macs"), QStringLiteral("cnct"));
 }
 

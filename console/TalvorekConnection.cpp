@@ -2,6 +2,7 @@
 // announcing spots, pausing, time-out and logging off.
 #include "console/Talvorek.h"
 
+#include "console/ConnectCaptions.h"
 #include "console/PaneLineBreak.h"
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
@@ -32,11 +33,6 @@
 #include <QTextCursor>
 
 namespace {
-
-const QString kConnect = QStringLiteral("Connect");
-const QString kDisconnect = QStringLiteral("Disconnect");
-const QString kConnectHelp = QStringLiteral("Connect to Cluster");
-const QString kDisconnectHelp = QStringLiteral("Disconnect from Cluster");
 
 // The socket holds no more than this of the node's text; the rest waits with
 // the node through TCP flow control. That bounds our memory and each read's
@@ -82,14 +78,14 @@ void Talvorek::sendCommand(const QString &line)
 
 void Talvorek::ConnectBtn_Action()
 {
-    if (ConnectBtn->text() == kConnect) {
-        ConnectBtn->setText(kDisconnect);
+    if (ConnectBtn->text() == ConnectCaptions::connect) {
+        ConnectBtn->setText(ConnectCaptions::disconnect);
         platform::setDefaultRole(ConnectBtn, false);
-        platform::setHelpTag(ConnectBtn, kDisconnectHelp);
+        platform::setHelpTag(ConnectBtn, ConnectCaptions::disconnectHelp);
         Connect();
     } else {
-        ConnectBtn->setText(kConnect);
-        platform::setHelpTag(ConnectBtn, kConnectHelp);
+        ConnectBtn->setText(ConnectCaptions::connect);
+        platform::setHelpTag(ConnectBtn, ConnectCaptions::connectHelp);
         platform::setDefaultRole(ConnectBtn, true);
         sendCommand(QStringLiteral("set/nobeep"));
         sendCommand(QStringLiteral("BYE"));
@@ -121,7 +117,7 @@ void Talvorek::Connect()
 void Talvorek::TelnetSocket1_Connected()
 {
     TelnetSocket1->write(gCallsign + CRLF);
-    showOnToolbar(ConnectToolBarItem, "gnet", kDisconnect, kDisconnectHelp);
+    showOnToolbar(ConnectToolBarItem, "gnet", ConnectCaptions::disconnect, ConnectCaptions::disconnectHelp);
     ConnectTimer->setMode(platform::Timer::Off);
     DXCallsign->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < kHotButtonCount; ++i)
@@ -193,7 +189,7 @@ void Talvorek::Disconnect()
     Clearbtn->setEnabled(false);
     SetupBtn->setEnabled(true);
     SettingsToolbarItem->setEnabled(true);
-    showOnToolbar(ConnectToolBarItem, "cnct", kConnect, kConnectHelp);
+    showOnToolbar(ConnectToolBarItem, "cnct", ConnectCaptions::connect, ConnectCaptions::connectHelp);
     appendToPane(StatusLine::disconnected(gCallsign));
     ChasingArrows1->hide();
     playEffect(Frog());
@@ -202,9 +198,9 @@ void Talvorek::Disconnect()
 // The Connect button and its toolbar twin back to "Connect", together.
 void Talvorek::showConnectIdle()
 {
-    showOnToolbar(ConnectToolBarItem, "cnct", kConnect, kConnectHelp);
-    ConnectBtn->setText(kConnect);
-    platform::setHelpTag(ConnectBtn, kConnectHelp);
+    showOnToolbar(ConnectToolBarItem, "cnct", ConnectCaptions::connect, ConnectCaptions::connectHelp);
+    ConnectBtn->setText(ConnectCaptions::connect);
+    platform::setHelpTag(ConnectBtn, ConnectCaptions::connectHelp);
     platform::setDefaultRole(ConnectBtn, true);
 }
 
