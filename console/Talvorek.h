@@ -9,6 +9,7 @@
 class QAction;
 class QGroupBox;
 class SpeechQueue;
+class TNCEmulator;
 
 namespace platform {
 class BevelButton;
@@ -97,6 +98,10 @@ public:
     // holds enough of a locator to place it.
     void showmap(const QString &locator);
 
+    // Mails the alert text to the configured recipient in a new mail progress
+    // window. Nothing in the program calls it yet.
+    void SendEmailAlert(const QString &alertText);
+
     void eventEnableMenuItems() override;
 
     // Control handlers.
@@ -152,8 +157,12 @@ protected:
     bool gSpeech = false;      // speak when a spot arrives
     bool gFreeze = false;      // the pane is paused
     bool gInBackground = false; // the window is inactive: the mouse pauses nothing
+    TNCEmulator *TNC = nullptr; // the serial bridge, while there is one
 
 private:
+    void replaceBridge(TNCEmulator *bridge);
+    void receiveUnlessHeld();
+    void resumeReceiving();
     void receive();
     void appendToPane(const QString &text);
     void showConnectIdle();
