@@ -9,7 +9,6 @@
 class QAction;
 class QGroupBox;
 class SpeechQueue;
-class TNCEmulator;
 
 namespace platform {
 class BevelButton;
@@ -157,12 +156,8 @@ protected:
     bool gSpeech = false;      // speak when a spot arrives
     bool gFreeze = false;      // the pane is paused
     bool gInBackground = false; // the window is inactive: the mouse pauses nothing
-    TNCEmulator *TNC = nullptr; // the serial bridge, while there is one
 
 private:
-    void replaceBridge(TNCEmulator *bridge);
-    void receiveUnlessHeld();
-    void resumeReceiving();
     void receive();
     void appendToPane(const QString &text);
     void showConnectIdle();
