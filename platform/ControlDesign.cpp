@@ -47,6 +47,11 @@ void place(QWidget *control, const QString &name, const QRect &frameInWindow, in
 {
     control->setObjectName(name);
     control->setGeometry(frameInWindow.translated(-offsetInContent(control->parentWidget())));
+    setTabIndex(control, tabIndex);
+}
+
+void setTabIndex(QWidget *control, int tabIndex)
+{
     control->setProperty(kTabIndex, tabIndex);
 }
 

@@ -14,6 +14,9 @@ namespace platform {
 // container; see applyTabOrder().
 void place(QWidget *control, const QString &name, const QRect &frameInWindow, int tabIndex);
 
+// The control's place in the focus order of its container, as place() sets it.
+void setTabIndex(QWidget *control, int tabIndex);
+
 // Chains the keyboard focus through the focusable controls below container by
 // their tab indexes; a group box's controls, ordered by their own indexes,
 // take the group box's place in the chain.
