@@ -1,0 +1,96 @@
+#include "settings/PreferencesForm.h"
+
+#include "console/ConsoleSettings.h"
+#include "console/NumberText.h"
+#include "core/Globals.h"
+#include "core/Prefs.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kShortestTimeout = 5;
+constexpr int kLongestTimeout = 60;
+
+// The number a typed field holds, as far as it is a number at all.
+qint32 wholeNumber(const QString &text)
+{
+    const double number = NumberText::toNumber(text);
+    return qint32(std::clamp<double>(number, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+}
+
+PreferencesForm PreferencesForm::fromSettings()
+{
+    PreferencesForm form;
+    form.callsign = Prefs::GetStringValue(QStringLiteral("Callsign"), QString(), false);
+    form.autoUpdate = Prefs::GetBooleanValue(QStringLiteral("autoupdate"), false, false);
+    form.locator = gLocator;
+    form.address = gAddress;
+    form.port = QString::number(gPort);
+    form.info = gInfo;
+    form.arCluster = gARtype;
+    form.warn = gWarn;
+    form.soundEffects = gSoundEffects;
+    form.timeout = NumberText::fromNumber(gConnectPeriod / 1000.0);
+    form.serial = Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false);
+    form.serialName = Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+    return form;
+}
+
+QString PreferencesForm::saveRefusal() const
+{
+    // As typed: a field of blanks counts as filled.
+    if (callsign.isEmpty() || address.isEmpty() || port.isEmpty())
+        return QStringLiteral("Callsign, Address and Port required");
+    return QString();
+}
+
+PreferencesForm PreferencesForm::correctedForSave() const
+{
+    PreferencesForm corrected = *this;
+    const qint32 seconds = wholeNumber(timeout);
+    if (seconds < kShortestTimeout || seconds > kLongestTimeout)
+        corrected.timeout = QString::number(kShortestTimeout);
+    corrected.callsign = callsign.trimmed();
+    corrected.address = address.trimmed();
+    return corrected;
+}
+
+void PreferencesForm::save() const
+{
+    const qint32 portNumber = wholeNumber(port);
+    const qint32 seconds = wholeNumber(timeout);
+
+    Prefs::SetBooleanValue(QStringLiteral("autoupdate"), autoUpdate, false);
+    Prefs::SetStringValue(QStringLiteral("Callsign"), callsign, false);
+    Prefs::SetStringValue(QStringLiteral("Locator"), locator, false);
+    Prefs::SetStringValue(QStringLiteral("Address"), address, false);
+    Prefs::SetIntegerValue(QStringLiteral("Port"), portNumber, false);
+    Prefs::SetBooleanValue(QStringLiteral("AR"), arCluster, false);
+    Prefs::SetStringValue(QStringLiteral("Info"), info, false);
+    Prefs::SetBooleanValue(QStringLiteral("SoundEffects"), soundEffects, false);
+    Prefs::SetIntegerValue(QStringLiteral("Timeout"), seconds, false);
+    Prefs::SetStringValue(QStringLiteral("SerialName"), serialName, false);
+    Prefs::SetBooleanValue(QStringLiteral("Serial"), serial, false);
+
+    gCallsign = callsign;
+    gLocator = locator;
+    gAddress = address;
+    gPort = portNumber;
+    gARtype = arCluster;
+    gInfo = info;
+    gSoundEffects = soundEffects;
+    gWarn = warn;
+    gConnectPeriod = ConsoleSettings::connectPeriodFromTimeout(seconds);
+}
+
+int serialPortRow(const QStringList &ports, const QString &storedName)
+{
+    if (ports.isEmpty())
+        return -1;
+    return int(std::max<qsizetype>(ports.indexOf(storedName), 0));
+}

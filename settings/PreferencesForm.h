@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the preferences dialog edits, as plain values: filled from the
+// settings when the dialog opens, and checked, corrected and written back
+// by Save.
+struct PreferencesForm
+{
+    QString callsign;
+    QString locator;
+    QString address;
+    QString port;
+    QString info;
+    QString timeout; // seconds
+    // The serial port: the stored name when the form is read, the chosen
+    // port's name when it is saved.
+    QString serialName;
+    bool arCluster = true;
+    bool warn = true;
+    bool soundEffects = true;
+    bool serial = false;
+    bool autoUpdate = false;
+
+    // The settings as the dialog opens on them. Reads the preferences
+    // "Callsign", "autoupdate", "Serial" and "SerialName" in this order,
+    // storing the default of a missing one, and the rest from the shared
+    // settings.
+    static PreferencesForm fromSettings();
+
+    // Why Save must refuse the form; empty when it may go on.
+    QString saveRefusal() const;
+    // The form as Save keeps it: callsign and address trimmed, and a
+    // time-out outside 5 to 60 seconds replaced by "5".
+    PreferencesForm correctedForSave() const;
+    // Stores the preferences and sets the shared settings from the form.
+    void save() const;
+};
+
+// The row of the serial pop-up to choose: the first port with the stored
+// name, else the first port; -1 when there is no port.
+int serialPortRow(const QStringList &ports, const QString &storedName);
