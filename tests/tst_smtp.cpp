@@ -1,0 +1,484 @@
+#include "network/EmailMessage.h"
+#include "network/MailFormat.h"
+#include "network/SmtpClient.h"
+#include "platform/TcpSocket.h"
+#include "support/FakeSmtpServer.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const QString kMailer = QStringLiteral("Brevorn test");
+
+// What follows the first occurrence of the mark.
+QByteArray after(const QByteArray &data, const QByteArray &mark)
+{
+    const qsizetype at = data.indexOf(mark);
+    return at < 0 ? QByteArray() : data.mid(at + mark.size());
+}
+
+EmailMessage message(const QString &from, const QStringList &to, const QString &subject, const QString &body)
+{
+    EmailMessage message;
+    message.fromAddress = from;
+    message.subject = subject;
+    for (const QString &recipient : to)
+        message.addRecipient(recipient);
+    message.appendHeader(QStringLiteral("X-Mailer"), kMailer);
+    message.bodyPlainText = body;
+    return message;
+}
+
+EmailMessage anAlert(const QString &body = QStringLiteral("DX de N0TEST: 14025.0 K1ABC"))
+{
+    return message(QStringLiteral("me@example.com"), {QStringLiteral("you@example.net")},
+                   QStringLiteral("Brevorn DX Alert"), body);
+}
+
+// What the client reported, one line per event, in order.
+class EventLog
+{
+public:
+    explicit EventLog(SmtpClient &client)
+    {
+        QObject::connect(&client, &SmtpClient::connectionEstablished,
+                         [this](const QString &greeting) { lines << "connected " + greeting; });
+        QObject::connect(&client, &SmtpClient::mailSent, [this] { lines << "sent"; });
+        QObject::connect(&client, &SmtpClient::serverError,
+                         [this](int code, const QString &text, const EmailMessage &refused) {
+                             lines << QStringLiteral("server %1 %2").arg(code).arg(text);
+                             refusedBody = refused.bodyPlainText;
+                         });
+        QObject::connect(&client, &SmtpClient::error,
+                         [this, &client] { lines << "error " + QString::number(client.lastErrorCode()); });
+    }
+
+    // Every dialogue ends in an error event: the server's close or a failure.
+    bool ended() const { return !lines.isEmpty() && lines.last().startsWith("error"); }
+
+    QStringList lines;
+    QString refusedBody;
+};
+
+// Debian's aiosmtpd on a free loopback port. Its Debugging handler prints every
+// message it receives on stdout; with -d it logs the envelope on stderr.
+class Aiosmtpd
+{
+public:
+    bool start()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return false;
+        m_port = probe.serverPort();
+        probe.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                         [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                         [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {"-m", "aiosmtpd", "-n", "-d", "-l", QStringLiteral("127.0.0.1:%1").arg(m_port)});
+        return QTest::qWaitFor([this] {
+            return m_err.contains(QLatin1String("Server is listening"))
+                || m_process.state() == QProcess::NotRunning;
+        }, 20000) && m_process.state() == QProcess::Running;
+    }
+
+    ~Aiosmtpd()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    quint16 port() const { return m_port; }
+    QString errors() const { return m_err; }
+
+    // Forgets what the server said so far: what follows belongs to the next dialogue.
+    void mark()
+    {
+        m_out.clear();
+        m_err.clear();
+    }
+
+    bool hasMessage() const { return m_out.contains(QLatin1String("------------ END MESSAGE ------------")); }
+    // The printed message since mark(), as lines.
+    QStringList message() const
+    {
+        QStringList lines = m_out.section(QStringLiteral("---------- MESSAGE FOLLOWS ----------\n"), 1)
+                                .section(QStringLiteral("------------ END MESSAGE ------------"), 0, 0)
+                                .split(QLatin1Char('\n'));
+        lines.removeLast();
+        return lines;
+    }
+
+    QStringList logged(const QString &what) const
+    {
+        QStringList found;
+        const QRegularExpression line(QStringLiteral("\\) %1: (.*)$").arg(what),
+                                      QRegularExpression::MultilineOption);
+        for (auto match = line.globalMatch(m_err); match.hasNext();)
+            found << match.next().captured(1);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_out;
+    QString m_err;
+};
+
+}
+
+// The SMTP client: the message on the wire, a real server, and the failures.
+class SmtpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), "needs Debian's python3-aiosmtpd: scripts/install-deps --tests");
+    }
+
+    void init() { m_server.mark(); }
+
+    void formatsTheHeaders_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("mailer");
+        QTest::addColumn<QByteArray>("headers"); // From to the caller's header
+
+        QTest::newRow("an alert") << "me@example.com" << QStringList{"you@example.net"} << "Brevorn DX Alert"
+                                  << "Brevorn 1.0.0 N0CALL"
+                                  << QByteArray("From: me@example.com\r\nTo: you@example.net\r\n"
+                                                "Subject: Brevorn DX Alert\r\nX-Mailer: Brevorn 1.0.0 N0CALL\r\n");
+        QTest::newRow("two recipients") << "me@example.com" << QStringList{"a@example.net", "b@example.org"} << "S"
+                                        << "M"
+                                        << QByteArray("From: me@example.com\r\nTo: a@example.net, b@example.org\r\n"
+                                                      "Subject: S\r\nX-Mailer: M\r\n");
+        QTest::newRow("empty settings") << "" << QStringList{""} << "S" << "Brevorn 1.0.0 "
+                                        << QByteArray("From: \r\nTo: \r\nSubject: S\r\nX-Mailer: Brevorn 1.0.0 \r\n");
+        QTest::newRow("line breaks in values stay on their line")
+            << "me@example.com" << QStringList{"you@example.net"} << "Alert\r\nBcc: victim@example.org"
+            << "Brevorn\n\nX-Evil: 1\a"
+            << QByteArray("From: me@example.com\r\nTo: you@example.net\r\n"
+                          "Subject: Alert Bcc: victim@example.org\r\nX-Mailer: Brevorn X-Evil: 1 \r\n");
+        QTest::newRow("line breaks in addresses are taken out")
+            << "me@example.com\r\nRCPT TO:<evil@example.org>" << QStringList{"you@example.net\r\n"} << "S" << "M"
+            << QByteArray("From: me@example.comRCPT TO:<evil@example.org>\r\nTo: you@example.net\r\n"
+                          "Subject: S\r\nX-Mailer: M\r\n");
+        QTest::newRow("text beyond ASCII in an encoded word")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << "Brevorn 1.0.0 SM5ÅÄÖ"
+            << QByteArray("From: me@example.com\r\nTo: you@example.net\r\nSubject: S\r\n"
+                          "X-Mailer: =?UTF-8?B?QnJldm9ybiAxLjAuMCBTTTXDhcOEw5Y=?=\r\n");
+    }
+
+    void formatsTheHeaders()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, to);
+        QFETCH(QString, subject);
+        QFETCH(QString, mailer);
+        QFETCH(QByteArray, headers);
+        EmailMessage mail = message(from, to, subject, QStringLiteral("73"));
+        mail.headers = {{QStringLiteral("X-Mailer"), mailer}};
+
+        const QByteArray data = mailData(mail, QDateTime({2026, 3, 5}, {14, 3}, Qt::UTC));
+
+        QCOMPARE(data, "Date: 05 Mar 2026 14:03:00 +0000\r\n" + headers
+                           + "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                             "Content-Transfer-Encoding: 7bit\r\n\r\n73\r\n.\r\n");
+    }
+
+    void longTextBeyondASCIIIsSplitIntoEncodedWords()
+    {
+        const QString subject = QStringLiteral("Ångström 73 ").repeated(8) + QStringLiteral("😀");
+        const QByteArray data = mailData(message("a@b", {"c@d"}, subject, "x"), QDateTime::currentDateTime());
+
+        const QByteArray subjectOn = after(data, "Subject: ");
+        const QByteArray field = subjectOn.left(subjectOn.indexOf("\r\nX-Mailer"));
+        const QList<QByteArray> lines = field.split('\n');
+        QVERIFY(lines.size() > 2);
+        QByteArray decoded;
+        for (QByteArray line : lines) {
+            line = line.trimmed();
+            QVERIFY(line.size() <= 75);
+            QVERIFY(line.startsWith("=?UTF-8?B?") && line.endsWith("?="));
+            const QByteArray word = QByteArray::fromBase64(line.mid(10).chopped(2));
+            QVERIFY(QString::fromUtf8(word).toUtf8() == word); // whole characters in every word
+            decoded += word;
+        }
+        QCOMPARE(QString::fromUtf8(decoded), subject);
+    }
+
+    void formatsTheBody_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("data"); // after the blank line
+        QTest::addColumn<QByteArray>("encoding");
+
+        QTest::newRow("the alert's CR line breaks")
+            << "DX de N0TEST\r\r73 de Brevorn" << QByteArray("DX de N0TEST\r\n\r\n73 de Brevorn\r\n.\r\n")
+            << QByteArray("7bit");
+        QTest::newRow("LF, CR LF and a last line break")
+            << "a\nb\r\nc\r" << QByteArray("a\r\nb\r\nc\r\n\r\n.\r\n") << QByteArray("7bit");
+        QTest::newRow("lines that start with a dot")
+            << ".\r.hidden\r..two\rend.\r. " << QByteArray("..\r\n..hidden\r\n...two\r\nend.\r\n.. \r\n.\r\n")
+            << QByteArray("7bit");
+        QTest::newRow("empty") << "" << QByteArray("\r\n.\r\n") << QByteArray("7bit");
+        QTest::newRow("text beyond ASCII") << "Café 73" << QByteArray("Caf\xc3\xa9 73\r\n.\r\n")
+                                           << QByteArray("8bit");
+    }
+
+    void formatsTheBody()
+    {
+        QFETCH(QString, body);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, encoding);
+
+        const QByteArray sent = mailData(anAlert(body), QDateTime::currentDateTime());
+
+        QCOMPARE(after(sent, "\r\n\r\n"), data);
+        QVERIFY(sent.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n"));
+    }
+
+    void deliversToARealServer_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("sender");        // the envelope's
+        QTest::addColumn<QStringList>("recipients"); // the envelope's
+        QTest::addColumn<QStringList>("headers");    // From, To and Subject as received
+        QTest::addColumn<QStringList>("lines");      // the body as received
+        QTest::addColumn<QString>("options");        // what MAIL FROM asked for beyond the address
+
+        QTest::newRow("an alert")
+            << "me@example.com" << QStringList{"you@example.net"} << "Brevorn DX Alert"
+            << "DX de N0TEST:    14025.0  K1ABC\r\r73 de Brevorn" << "me@example.com"
+            << QStringList{"you@example.net"}
+            << QStringList{"From: me@example.com", "To: you@example.net", "Subject: Brevorn DX Alert"}
+            << QStringList{"DX de N0TEST:    14025.0  K1ABC", "", "73 de Brevorn"} << "";
+        QTest::newRow("lines that start with a dot")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << ".\r.hidden\r..two\rQUIT"
+            << "me@example.com" << QStringList{"you@example.net"}
+            << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
+            << QStringList{".", ".hidden", "..two", "QUIT"} << "";
+        QTest::newRow("two recipients")
+            << "me@example.com" << QStringList{"a@example.net", "b@example.org"} << "S" << "73"
+            << "me@example.com" << QStringList{"a@example.net", "b@example.org"}
+            << QStringList{"From: me@example.com", "To: a@example.net, b@example.org", "Subject: S"}
+            << QStringList{"73"} << "";
+        QTest::newRow("line breaks in settings and text add no header")
+            << "me@example.com\n" << QStringList{"you@example.net\r\n"} << "Alert\r\nBcc: victim@example.org"
+            << "73" << "me@example.com" << QStringList{"you@example.net"}
+            << QStringList{"From: me@example.com", "To: you@example.net", "Subject: Alert Bcc: victim@example.org"}
+            << QStringList{"73"} << "";
+        QTest::newRow("text beyond ASCII")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << "Café – 73"
+            << "me@example.com" << QStringList{"you@example.net"}
+            << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
+            << QStringList{"Café – 73"} << "mail options: ['BODY=8BITMIME']";
+    }
+
+    void deliversToARealServer()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, to);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QFETCH(QString, sender);
+        QFETCH(QStringList, recipients);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, options);
+
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(m_server.port());
+        client.sendMail(message(from, to, subject, body));
+        QVERIFY(events.lines.isEmpty()); // nothing from inside the call
+        QTRY_VERIFY(events.ended());
+        QTRY_VERIFY(m_server.hasMessage());
+
+        QCOMPARE(events.lines.size(), 3);
+        QVERIFY(events.lines.at(0).startsWith("connected ") && events.lines.at(0).contains("Python SMTP"));
+        QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"})); // the server closes after QUIT
+        QCOMPARE(m_server.logged("sender"), QStringList{sender});
+        QCOMPARE(m_server.logged("recip"), recipients);
+
+        QStringList received = m_server.message();
+        if (!options.isEmpty()) {
+            QCOMPARE(received.takeFirst(), options);
+            QCOMPARE(received.takeFirst(), QString());
+        }
+        const qsizetype blank = received.indexOf(QString());
+        QVERIFY(blank > 0);
+        const QStringList receivedHeaders = received.mid(0, blank);
+        QCOMPARE(receivedHeaders.size(), 9); // ours, and the server's X-Peer
+        QVERIFY(receivedHeaders.at(0).startsWith("Date: "));
+        QVERIFY(QDateTime::fromString(receivedHeaders.at(0).mid(6), Qt::RFC2822Date).isValid());
+        QCOMPARE(receivedHeaders.mid(1, 3), headers);
+        QCOMPARE(receivedHeaders.mid(4, 4),
+                 QStringList({"X-Mailer: " + kMailer, "MIME-Version: 1.0", "Content-Type: text/plain; charset=utf-8",
+                              QString("Content-Transfer-Encoding: ") + (options.isEmpty() ? "7bit" : "8bit")}));
+        QVERIFY(receivedHeaders.at(8).startsWith("X-Peer: "));
+        QCOMPARE(received.mid(blank + 1), lines);
+    }
+
+    void sendsTheFormattedDataOnTheWire()
+    {
+        FakeSmtpServer fake;
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(fake.port());
+        const EmailMessage alert = anAlert(QStringLiteral(".\rCafé\n..\r\n"));
+        client.sendMail(alert);
+        QTRY_VERIFY(events.ended());
+
+        QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
+        QCOMPARE(fake.commands.size(), 5);
+        QVERIFY(fake.commands.at(0).startsWith("EHLO "));
+        QCOMPARE(fake.commands.mid(1), QList<QByteArray>({"MAIL FROM:<me@example.com> BODY=8BITMIME",
+                                                           "RCPT TO:<you@example.net>", "DATA", "QUIT"}));
+        const QByteArray expected = mailData(alert, QDateTime::currentDateTime());
+        QCOMPARE(after(fake.data, "\r\n"), after(expected, "\r\n").chopped(3)); // past Date, up to "."
+        QCOMPARE(fake.data.count('\n'), fake.data.count("\r\n"));
+        QCOMPARE(fake.data.count('\r'), fake.data.count("\r\n"));
+    }
+
+    void reportsWhatTheServerSays_data()
+    {
+        QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QByteArray>("reply"); // to that verb
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QByteArrayList>("commands"); // the verbs the server received
+
+        const QString connected = QStringLiteral("connected fake.example ESMTP");
+        QTest::newRow("recipient refused")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("RCPT") << QByteArray("550 5.1.1 No such user")
+            << QStringList{connected, "server 550 5.1.1 No such user", "error 102"}
+            << QByteArrayList{"EHLO", "MAIL", "RCPT", "QUIT"};
+        QTest::newRow("sender refused in several lines")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("MAIL")
+            << QByteArray("553-5.7.1 Sender rejected:\r\n553 not from here")
+            << QStringList{connected, "server 553 5.7.1 Sender rejected: not from here", "error 102"}
+            << QByteArrayList{"EHLO", "MAIL", "QUIT"};
+        QTest::newRow("DATA refused")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("DATA") << QByteArray("554 No valid recipients")
+            << QStringList{connected, "server 554 No valid recipients", "error 102"}
+            << QByteArrayList{"EHLO", "MAIL", "RCPT", "DATA", "QUIT"};
+        QTest::newRow("message refused")
+            << QByteArray("220 fake.example ESMTP") << QByteArray(".") << QByteArray("552 Too much mail")
+            << QStringList{connected, "server 552 Too much mail", "error 102"}
+            << QByteArrayList{"EHLO", "MAIL", "RCPT", "DATA", "QUIT"};
+        QTest::newRow("unreadable reply")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("RCPT") << QByteArray("what?")
+            << QStringList{connected, "server 0 what?", "error 102"}
+            << QByteArrayList{"EHLO", "MAIL", "RCPT", "QUIT"};
+        QTest::newRow("service refused at the greeting")
+            << QByteArray("554 fake.example No service") << QByteArray() << QByteArray()
+            << QStringList{"server 554 fake.example No service", "error 102"} << QByteArrayList{"QUIT"};
+        QTest::newRow("a server without EHLO is greeted with HELO")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("EHLO") << QByteArray("502 Not implemented")
+            << QStringList{connected, "sent", "error 102"}
+            << QByteArrayList{"EHLO", "HELO", "MAIL", "RCPT", "DATA", "QUIT"};
+        QTest::newRow("dropped while sending")
+            << QByteArray("220 fake.example ESMTP") << QByteArray("MAIL") << FakeSmtpServer::kDrop
+            << QStringList{connected, "error 102"} << QByteArrayList{"EHLO", "MAIL"};
+        QTest::newRow("dropped before the greeting")
+            << FakeSmtpServer::kDrop << QByteArray() << QByteArray() << QStringList{"error 102"} << QByteArrayList{};
+    }
+
+    void reportsWhatTheServerSays()
+    {
+        QFETCH(QByteArray, greeting);
+        QFETCH(QByteArray, verb);
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, events);
+        QFETCH(QByteArrayList, commands);
+        FakeSmtpServer fake;
+        fake.greeting = greeting;
+        if (!verb.isEmpty())
+            fake.replies.insert(verb, reply);
+
+        SmtpClient client;
+        EventLog log(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(fake.port());
+        client.sendMail(anAlert());
+        QTRY_VERIFY(log.ended());
+
+        QCOMPARE(log.lines, events);
+        QByteArrayList verbs;
+        for (const QByteArray &command : std::as_const(fake.commands))
+            verbs << command.split(' ').first();
+        QCOMPARE(verbs, commands);
+        if (events.size() >= 2 && events.at(events.size() - 2).startsWith("server"))
+            QCOMPARE(log.refusedBody, anAlert().bodyPlainText); // the message concerned
+    }
+
+    void boundsOverlongReplies()
+    {
+        FakeSmtpServer fake;
+        fake.greeting = "220 " + QByteArray(1 << 20, 'x');
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(fake.port());
+        client.sendMail(anAlert());
+        QTRY_VERIFY(events.ended());
+
+        QCOMPARE(events.lines.first(), "connected " + QString(996, 'x'));
+        QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
+    }
+
+    void reportsSocketFailures_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("code");
+
+        QTest::newRow("refused") << "127.0.0.1" << int(platform::TcpSocket::ConnectionRefused);
+        QTest::newRow("unknown host") << "no-such-mail-server.invalid" << int(platform::TcpSocket::NameNotFound);
+    }
+
+    void reportsSocketFailures()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, code);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(address);
+        client.setPort(port);
+        client.sendMail(anAlert());
+        QTRY_VERIFY(events.ended());
+
+        QCOMPARE(events.lines, QStringList{"error " + QString::number(code)});
+        QCOMPARE(client.lastErrorCode(), code);
+    }
+
+private:
+    Aiosmtpd m_server;
+};
+
+QTEST_GUILESS_MAIN(SmtpTest)
+#include "tst_smtp.moc"
