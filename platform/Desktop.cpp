@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace platform {
@@ -21,6 +22,7 @@ public:
         box.setText(text);
         box.exec();
     }
+    DialogButton showMessageDialog(const MessageDialog &dialog) override;
     void beep() override { QApplication::beep(); }
     void play(const Sound &sound) override { sound.playOnSpeakers(); }
     void openUrl(const QUrl &url) override { QDesktopServices::openUrl(url); }
@@ -31,6 +33,44 @@ public:
         return screens.isEmpty() ? QSize() : screens.first()->availableSize();
     }
 };
+
+QMessageBox::Icon boxIcon(MessageDialog::Icon icon)
+{
+    switch (icon) {
+    case MessageDialog::Icon::Note:
+        return QMessageBox::Information;
+    case MessageDialog::Icon::Caution:
+        return QMessageBox::Warning;
+    case MessageDialog::Icon::Stop:
+        return QMessageBox::Critical;
+    case MessageDialog::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+DialogButton QtDesktop::showMessageDialog(const MessageDialog &dialog)
+{
+    QMessageBox box;
+    // The texts may come from outside the application: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(dialog.title);
+    box.setText(dialog.message);
+    box.setInformativeText(dialog.explanation);
+    box.setIcon(boxIcon(dialog.icon));
+    QAbstractButton *confirm = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(static_cast<QPushButton *>(confirm));
+    QAbstractButton *alternate =
+        dialog.alternateCaption.isEmpty() ? nullptr : box.addButton(dialog.alternateCaption, QMessageBox::ActionRole);
+    if (dialog.cancelVisible)
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    if (box.clickedButton() == confirm)
+        return DialogButton::Confirm;
+    if (alternate && box.clickedButton() == alternate)
+        return DialogButton::Alternate;
+    return DialogButton::Cancel;
+}
 
 Desktop *installed = nullptr;
 

@@ -14,6 +14,11 @@ public:
     ~RecordingDesktop() override;
 
     void showMessage(const QString &text) override { messages << text; }
+    platform::DialogButton showMessageDialog(const platform::MessageDialog &dialog) override
+    {
+        dialogs << dialog;
+        return dialogAnswer;
+    }
     void beep() override { ++beeps; }
     void play(const platform::Sound &sound) override;
     void openUrl(const QUrl &url) override { urls << url; }
@@ -21,6 +26,8 @@ public:
     QSize firstScreenAvailableSize() const override { return screenSize; }
 
     QStringList messages;
+    QList<platform::MessageDialog> dialogs;
+    platform::DialogButton dialogAnswer = platform::DialogButton::Cancel; // what every dialog answers
     int beeps = 0;
     QStringList soundsPlayed; // by sound name
     QList<QUrl> urls;
