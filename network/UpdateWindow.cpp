@@ -1,6 +1,36 @@
 #include "network/UpdateWindow.h"
 
-#include <QTimer>
+#include "core/AppClass.h"
+#include "network/NewVersionDialog.h"
+#include "network/UpdateDocument.h"
+#include "network/UpdateServer.h"
+#include "platform/ButtonRoles.h"
+#include "platform/ControlDesign.h"
+#include "platform/Desktop.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
+#include "platform/Timer.h"
+
+#include <QLayout>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressBar>
+
+namespace {
+
+// The server answered: its text is the page, whatever the status. Anything
+// else (no connection, a broken or garbled exchange) is a communication error.
+bool isPage(const QNetworkReply &reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    const QNetworkReply::NetworkError error = reply.error();
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+}
 
 UpdateWindow *UpdateWindow::instance()
 {
@@ -10,9 +40,119 @@ UpdateWindow *UpdateWindow::instance()
 void UpdateWindow::layoutWindow()
 {
     setWindowTitle(QStringLiteral("Update"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    content()->setFixedSize(334, 143);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void UpdateWindow::createControls()
+{
+    QWidget *area = content();
+
+    PushButton1 = new platform::PushButton(QStringLiteral("Cancel"), area);
+    PushButton1->setFont(platform::systemFont(12));
+    PushButton1->setGeometry(233, 89, 69, 20);
+    platform::setDefaultRole(PushButton1, true);
+
+    ProgressBar1 = new QProgressBar(area);
+    ProgressBar1->setGeometry(38, 51, 259, 12);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    hp = new QNetworkAccessManager(this);
+
+    StaticText1 = new platform::StaticText(QStringLiteral("Checking for updates..."), area);
+    StaticText1->setFont(platform::systemFont(12));
+    StaticText1->setGeometry(38, 19, 215, 20);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StaticText1->setStyleSheet(QStringLiteral("color: #000000"));
+
+    Timer1 = new platform::Timer(this);
+    Timer1->setPeriod(10);
+
+    connect(PushButton1, &QPushButton::clicked, this, &UpdateWindow::PushButton1_Action);
+    connect(Timer1, &platform::Timer::action, this, &UpdateWindow::Timer1_Action);
 }
 
 void UpdateWindow::eventOpen()
 {
-    QTimer::singleShot(0, this, &QWidget::close);
+    ProgressBar1->setMaximum(0); // no value: the bar just moves
+    Timer1->setPeriod(10);
+    Timer1->setMode(platform::Timer::SingleShot);
+}
+
+void UpdateWindow::eventClose()
+{
+    // A check ended early shows no outcome.
+    Timer1->setMode(platform::Timer::Off);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void UpdateWindow::PushButton1_Action()
+{
+    close();
+}
+
+void UpdateWindow::Timer1_Action()
+{
+    m_reply = hp->get(QNetworkRequest(UpdateServer::documentUrl()));
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateWindow::hp_Finished);
+}
+
+void UpdateWindow::hp_Finished()
+{
+    QNetworkReply *reply = m_reply;
+    reply->deleteLater();
+    if (isPage(*reply))
+        hp_PageReceived(QString::fromUtf8(reply->readAll()));
+    else
+        hp_Error(reply->error());
+}
+
+void UpdateWindow::hp_Error(int code)
+{
+    platform::desktop().beep();
+    platform::desktop().showMessage(QStringLiteral("There was a communication error ")
+                                    + QStringLiteral("with the website. Please try ")
+                                    + QStringLiteral("again later. (Code: ") + QString::number(code)
+                                    + QStringLiteral(")"));
+    close();
+}
+
+void UpdateWindow::hp_PageReceived(const QString &content)
+{
+    if (!UpdateDocument::isUsable(content)) {
+        platform::desktop().beep();
+        platform::desktop().showMessage(QStringLiteral("There was a problem ")
+                                        + QStringLiteral("with the website content. Please try ")
+                                        + QStringLiteral("again later."));
+        close();
+        return;
+    }
+    const UpdateDocument document = UpdateDocument::read(content);
+    ProgressBar1->hide();
+    if (!document.namesVersion(App()->MajorVersion(), App()->MinorVersion(), App()->BugVersion())) {
+        askUpgrade(document.currentVersion, document.description, document.downloadAddress, document.free);
+        return;
+    }
+    StaticText1->setText(QStringLiteral("This version is current."));
+    StaticText1->repaint();
+    if (!automaticCheck)
+        platform::desktop().showMessage(QStringLiteral("You are using the current version. No update is available."));
+    close();
+}
+
+void UpdateWindow::askUpgrade(const QString &version, const QString &description, const QString &downloadAddress,
+                              bool free)
+{
+    const platform::DialogButton answer = platform::desktop().showMessageDialog(
+        NewVersionDialog::design(version, description, free, App()->ShortVersion()));
+    const QUrl address = NewVersionDialog::addressToOpen(answer, downloadAddress);
+    if (!address.isEmpty())
+        platform::desktop().openUrl(address);
+    close();
 }

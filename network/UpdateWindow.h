@@ -2,17 +2,48 @@
 
 #include "platform/AppWindow.h"
 
-// The update check's window. For now it closes itself as soon as it opens,
-// which is all that start-up and the Help menu rely on.
+#include <QPointer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+
+namespace platform {
+class PushButton;
+class StaticText;
+class Timer;
+}
+
+// Asks the maker's web host once whether another version is on offer, reports
+// the outcome or offers the download, and then closes itself, whatever happened.
 class UpdateWindow : public platform::AppWindow
 {
     Q_OBJECT
 public:
     static UpdateWindow *instance();
 
+    // Set by the start-up check: a current version then closes the window quietly.
     bool automaticCheck = false;
+
+    platform::PushButton *PushButton1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QNetworkAccessManager *hp = nullptr;
+    platform::StaticText *StaticText1 = nullptr;
+    platform::Timer *Timer1 = nullptr;
 
 protected:
     void layoutWindow() override;
+    void createControls() override;
     void eventOpen() override;
+    void eventClose() override;
+
+private:
+    void PushButton1_Action();
+    void hp_Finished();
+    void hp_Error(int code);
+    void hp_PageReceived(const QString &content);
+    void Timer1_Action();
+    void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
+
+    QPointer<QNetworkReply> m_reply;
 };

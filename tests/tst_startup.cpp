@@ -1,14 +1,17 @@
+#include "AppVersion.h"
 #include "console/Talvorek.h"
 #include "core/AboutWin.h"
 #include "core/AppClass.h"
 #include "core/Globals.h"
 #include "core/Prefs.h"
 #include "core/Startup.h"
+#include "network/UpdateServer.h"
 #include "network/UpdateWindow.h"
 #include "platform/Application.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -118,10 +121,16 @@ private slots:
         Prefs::SetBooleanValue(QStringLiteral("autoupdate"), true, false);
         Prefs::Reset();
         writeFile(m_run->folders.application().filePath("clusters.txt"), "a.example,23,DX,A\r");
+        LoopbackHttpServer server;
+        server.setReply(200, QByteArray("<?xml standalone=\"yes\"?><CurrentVersion>") + AppVersion::shortText
+                                 + "</CurrentVersion>");
+        UpdateServer::overrideServerForTests(server.origin());
 
         ShowLog shows(m_run->desktop);
         startApplication();
+        UpdateServer::overrideServerForTests(QUrl());
 
+        QCOMPARE(server.requestLines.size(), 1);
         QCOMPARE(shows.entries, QStringList({"UpdateWindow after 0 messages", "AboutWin after 0 messages"}));
         QCOMPARE(gClusterAddress, QStringList({QString(), "a.example"}));
     }

@@ -1,0 +1,288 @@
+#include "core/AboutWin.h"
+#include "core/AppClass.h"
+#include "core/MakerWebHost.h"
+#include "core/Startup.h"
+#include "network/UpdateServer.h"
+#include "network/UpdateWindow.h"
+#include "platform/ButtonRoles.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
+#include "platform/Timer.h"
+#include "support/FreshRun.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QProgressBar>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(platform::DialogButton)
+
+namespace {
+
+const QString kCurrentMessage = QStringLiteral("You are using the current version. No update is available.");
+const QString kContentMessage =
+    QStringLiteral("There was a problem with the website content. Please try again later.");
+const QUrl kProductPage(QStringLiteral("http://%1/Ostrabel/Ostrabel.htm").arg(QLatin1String(kMakerWebHost)));
+const QUrl kDownload(QStringLiteral("http://dl.example/Brevorn.dmg"));
+
+QByteArray updateFile(const QString &version, const QString &free, const QString &download)
+{
+    return ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Update>\n"
+            "<CurrentVersion>" + version + "</CurrentVersion>\n"
+            "<Description>Faster.\nFewer bugs.</Description>\n"
+            "<Free>" + free + "</Free>\n"
+            "<DownloadURLOSX>" + download + "</DownloadURLOSX>\n</Update>\n")
+        .toUtf8();
+}
+
+QByteArray runningVersionFile()
+{
+    return updateFile(App()->ShortVersion(), QStringLiteral("Yes"), kDownload.toString());
+}
+
+enum class Ending { CancelButton, ReturnKey, CloseBox };
+
+}
+
+Q_DECLARE_METATYPE(Ending)
+
+// The update check against a web server on the loopback: its request, each
+// outcome, and the window closing itself in every case.
+class UpdateWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_run = std::make_unique<FreshRun>();
+        QFile list(m_run->folders.application().filePath(QStringLiteral("clusters.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+        startApplication();
+        // The splash stays: the console plays no part in the check.
+        AboutWin::instance()->Timer2->setMode(platform::Timer::Off);
+        QCOMPARE(m_run->desktop.messages, QStringList());
+        m_server = std::make_unique<LoopbackHttpServer>();
+        UpdateServer::overrideServerForTests(m_server->origin());
+    }
+
+    void cleanup()
+    {
+        UpdateServer::overrideServerForTests(QUrl());
+        m_run.reset();
+        m_server.reset();
+    }
+
+    void opensReadyToCheck()
+    {
+        UpdateWindow *window = UpdateWindow::instance();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Update"));
+        QCOMPARE(window->StaticText1->text(), QStringLiteral("Checking for updates..."));
+        QCOMPARE(window->PushButton1->text(), QStringLiteral("Cancel"));
+        QVERIFY(platform::hasDefaultRole(window->PushButton1));
+        QCOMPARE(window->ProgressBar1->maximum(), 0); // indeterminate
+        QCOMPARE(window->Timer1->period(), 10);
+        QCOMPARE(window->Timer1->mode(), platform::Timer::SingleShot);
+        QVERIFY(!window->automaticCheck);
+        QCOMPARE(UpdateWindow::instance(), window);
+        window->close();
+    }
+
+    void currentVersion_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("from the menu") << false << QStringList{kCurrentMessage};
+        QTest::newRow("at start-up") << true << QStringList();
+    }
+
+    void currentVersion()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(QStringList, messages);
+        m_server->setReply(200, runningVersionFile());
+
+        QPointer<UpdateWindow> window = check(automatic);
+
+        QCOMPARE(m_server->requestLines, QStringList{"GET /Ostrabel/updates/Ostrabel.xml HTTP/1.1"});
+        QVERIFY(window && !window->isOpen());
+        QCOMPARE(window->StaticText1->text(), QStringLiteral("This version is current."));
+        QVERIFY(window->ProgressBar1->isHidden());
+        QCOMPARE(m_run->desktop.messages, messages);
+        QCOMPARE(m_run->desktop.beeps, 0);
+        QVERIFY(m_run->desktop.dialogs.isEmpty());
+        QVERIFY(m_run->desktop.urls.isEmpty());
+    }
+
+    void theMenuItemChecksAndReturnsOnceClosed()
+    {
+        m_server->setReply(200, runningVersionFile());
+        UpdateWindow::instance()->Timer1->fire(); // the menu item finds this window open
+        QCOMPARE(App()->_HelpCheckforupdates_Action(), false);
+        QCOMPARE(m_run->desktop.messages, QStringList{kCurrentMessage});
+    }
+
+    void anotherVersionIsOffered_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("free");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<platform::DialogButton>("answer");
+        QTest::addColumn<QList<QUrl>>("opened");
+
+        const QString link = kDownload.toString();
+        QTest::newRow("free, download") << "99.0" << "Yes" << link << platform::DialogButton::Confirm
+                                        << QList<QUrl>{kDownload};
+        QTest::newRow("free, website") << "99.0" << "Yes" << link << platform::DialogButton::Alternate
+                                       << QList<QUrl>{kProductPage};
+        QTest::newRow("free, cancel") << "99.0" << "Yes" << link << platform::DialogButton::Cancel << QList<QUrl>();
+        QTest::newRow("paid, download") << "99.0" << "No" << link << platform::DialogButton::Confirm
+                                        << QList<QUrl>{kDownload};
+        QTest::newRow("lower version") << "0.0.1" << "Yes" << link << platform::DialogButton::Confirm
+                                       << QList<QUrl>{kDownload};
+        QTest::newRow("not a web address") << "99.0" << "Yes" << "file:///etc/passwd"
+                                           << platform::DialogButton::Confirm << QList<QUrl>{kProductPage};
+    }
+
+    void anotherVersionIsOffered()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, free);
+        QFETCH(QString, download);
+        QFETCH(platform::DialogButton, answer);
+        QFETCH(QList<QUrl>, opened);
+        m_server->setReply(200, updateFile(version, free, download));
+        m_run->desktop.dialogAnswer = answer;
+
+        QPointer<UpdateWindow> window = check(true);
+
+        QVERIFY(window && !window->isOpen());
+        QCOMPARE(m_run->desktop.dialogs.size(), 1);
+        const platform::MessageDialog &dialog = m_run->desktop.dialogs.first();
+        QCOMPARE(dialog.title, QStringLiteral("New version available!"));
+        const QString offer = "Version " + version + " is now available.  (You are using version "
+            + App()->ShortVersion() + ").";
+        QCOMPARE(dialog.message.left(offer.size()), offer);
+        QCOMPARE(dialog.message.contains("This is a free upgrade."), free == "Yes");
+        QCOMPARE(dialog.explanation, QStringLiteral("Faster.\nFewer bugs."));
+        QCOMPARE(dialog.alternateCaption, QStringLiteral("Go to Website"));
+        QCOMPARE(m_run->desktop.urls, opened);
+        // Behind the dialog the window kept its first words, without the bar.
+        QCOMPARE(window->StaticText1->text(), QStringLiteral("Checking for updates..."));
+        QVERIFY(window->ProgressBar1->isHidden());
+        QVERIFY(m_run->desktop.messages.isEmpty());
+        QCOMPARE(m_run->desktop.beeps, 0);
+    }
+
+    void aReplyWithoutStandaloneIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("automatic");
+
+        QTest::newRow("error page") << 404 << QByteArray("<html>Not Found</html>") << false;
+        QTest::newRow("empty body") << 200 << QByteArray() << false;
+        QTest::newRow("at start-up") << 200 << QByteArray("<CurrentVersion>9</CurrentVersion>") << true;
+    }
+
+    void aReplyWithoutStandaloneIsRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, automatic);
+        m_server->setReply(status, body);
+
+        QPointer<UpdateWindow> window = check(automatic);
+
+        QVERIFY(!window || !window->isOpen());
+        QCOMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_run->desktop.messages, QStringList{kContentMessage});
+        QVERIFY(m_run->desktop.dialogs.isEmpty());
+    }
+
+    void theStatusPlaysNoPart()
+    {
+        m_server->setReply(500, runningVersionFile());
+        check(false);
+        QCOMPARE(m_run->desktop.messages, QStringList{kCurrentMessage});
+        QCOMPARE(m_run->desktop.beeps, 0);
+    }
+
+    void aRefusedConnectionShowsItsCode_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("from the menu") << false;
+        QTest::newRow("at start-up") << true;
+    }
+
+    void aRefusedConnectionShowsItsCode()
+    {
+        QFETCH(bool, automatic);
+        UpdateServer::overrideServerForTests(LoopbackHttpServer::refusingOrigin());
+
+        QPointer<UpdateWindow> window = check(automatic);
+
+        QVERIFY(!window || !window->isOpen());
+        QCOMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_run->desktop.messages,
+                 QStringList{"There was a communication error with the website. Please try again later. (Code: "
+                             + QString::number(QNetworkReply::ConnectionRefusedError) + ")"});
+    }
+
+    void endingTheCheckEndsTheRequest_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("Cancel") << Ending::CancelButton;
+        QTest::newRow("Return") << Ending::ReturnKey;
+        QTest::newRow("close box") << Ending::CloseBox;
+    }
+
+    void endingTheCheckEndsTheRequest()
+    {
+        QFETCH(Ending, ending);
+        m_server->answerNothing();
+        QPointer<UpdateWindow> window = UpdateWindow::instance();
+        window->Timer1->fire();
+        QTRY_COMPARE(m_server->requestLines.size(), 1);
+
+        QTimer::singleShot(0, window, [window, ending] {
+            switch (ending) {
+            case Ending::CancelButton:
+                window->PushButton1->click();
+                break;
+            case Ending::ReturnKey:
+                QTest::keyClick(window, Qt::Key_Return);
+                break;
+            case Ending::CloseBox:
+                window->close();
+                break;
+            }
+        });
+        window->showModal();
+
+        QVERIFY(!window || !window->isOpen());
+        QTRY_COMPARE(m_server->openConnections, 0);
+        QCOMPARE(m_run->desktop.beeps, 0);
+        QVERIFY(m_run->desktop.messages.isEmpty());
+    }
+
+private:
+    // Runs one check as its openers do, with the start timer fired rather
+    // than waited for; returns once the window has closed.
+    static QPointer<UpdateWindow> check(bool automatic)
+    {
+        QPointer<UpdateWindow> window = UpdateWindow::instance();
+        window->automaticCheck = automatic;
+        window->Timer1->fire();
+        window->showModal();
+        return window;
+    }
+
+    std::unique_ptr<FreshRun> m_run;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+QTEST_MAIN(UpdateWindowTest)
+#include "tst_updatewindow.moc"
