@@ -2,6 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/Prefs.h"
+#include "core/PrefsCodec.h"
+
+#include <algorithm>
 
 namespace HotButtonTable {
 
@@ -17,31 +20,108 @@ const QString builtInHelptexts = QStringLiteral(
     "Get last 10 70cm spots,Get last 10 VHF spots,Get last 10 UHF spots,Get last 10 SHF spots,"
     "Get last 10 DK0WCY reports,Get last 5 WWV reports");
 
+namespace {
+
+const QString *const kBuiltIn[kColumnCount] = {&builtInTitles, &builtInARCommands, &builtInDXCommands,
+                                               &builtInHelptexts};
+const char *const kKeys[kColumnCount] = {"Title", "ARCommand", "DXCommand", "Helptext"};
+QStringList *const kLists[kColumnCount] = {&gTitle, &gARCommand, &gDXCommand, &gHelptext};
+
+QString key(int column)
+{
+    return QString::fromLatin1(kKeys[column]);
+}
+
+}
+
 QString field(const QString &text, int n)
 {
     return text.section(QLatin1Char(','), n - 1, n - 1);
 }
 
-QStringList merge(const QString &builtIn, const QString &stored)
+QStringList split(const QString &column)
 {
     QStringList entries;
+    for (int i = 0; i < kHotButtonCount; ++i)
+        entries.append(field(column, i + 1));
+    return entries;
+}
+
+QString join(const QStringList &entries)
+{
+    QString column;
+    for (const QString &entry : entries)
+        column += entry + QLatin1Char(',');
+    return column;
+}
+
+QStringList merge(const QString &builtIn, const QString &stored)
+{
+    QStringList entries = split(builtIn);
+    const QStringList storedEntries = split(stored);
     for (int i = 0; i < kHotButtonCount; ++i) {
-        const QString storedField = field(stored, i + 1);
-        entries.append(storedField.isEmpty() ? field(builtIn, i + 1) : storedField);
+        if (!storedEntries.at(i).isEmpty())
+            entries[i] = storedEntries.at(i);
     }
     return entries;
 }
 
+Columns builtIn()
+{
+    Columns table;
+    for (int column = 0; column < kColumnCount; ++column)
+        table[column] = split(*kBuiltIn[column]);
+    return table;
+}
+
+Columns current()
+{
+    Columns table;
+    for (int column = 0; column < kColumnCount; ++column)
+        table[column] = *kLists[column];
+    return table;
+}
+
 void load()
 {
-    const QString titles = Prefs::GetStringValue(QStringLiteral("Title"), QString(), false);
-    const QString arCommands = Prefs::GetStringValue(QStringLiteral("ARCommand"), QString(), false);
-    const QString dxCommands = Prefs::GetStringValue(QStringLiteral("DXCommand"), QString(), false);
-    const QString helptexts = Prefs::GetStringValue(QStringLiteral("Helptext"), QString(), false);
-    gTitle = merge(builtInTitles, titles);
-    gARCommand = merge(builtInARCommands, arCommands);
-    gDXCommand = merge(builtInDXCommands, dxCommands);
-    gHelptext = merge(builtInHelptexts, helptexts);
+    QString stored[kColumnCount];
+    for (int column = 0; column < kColumnCount; ++column)
+        stored[column] = Prefs::GetStringValue(key(column), QString(), false);
+    for (int column = 0; column < kColumnCount; ++column)
+        *kLists[column] = merge(*kBuiltIn[column], stored[column]);
+}
+
+Flaw findFlaw(const Columns &table)
+{
+    for (int index = 0; index < kHotButtonCount; ++index) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            if (table[column].value(index).contains(QLatin1Char(',')))
+                return {Flaw::Comma, column, index};
+        }
+    }
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (join(table[column]).toUtf8().size() > PrefsCodec::kMaxTextLength) {
+            const QStringList &entries = table[column];
+            const auto longest = std::max_element(entries.cbegin(), entries.cend(),
+                                                  [](const QString &a, const QString &b) { return a.size() < b.size(); });
+            return {Flaw::TooLong, column, int(longest - entries.cbegin())};
+        }
+    }
+    return {};
+}
+
+Flaw save(const Columns &table)
+{
+    const Flaw flaw = findFlaw(table);
+    if (flaw.kind != Flaw::None)
+        return flaw;
+    for (int column = 0; column < kColumnCount; ++column) {
+        for (int index = 0; index < kHotButtonCount; ++index)
+            (*kLists[column])[index] = table[column].value(index);
+    }
+    for (int column = 0; column < kColumnCount; ++column)
+        Prefs::SetStringValue(key(column), join(*kLists[column]), false);
+    return {};
 }
 
 }
