@@ -27,6 +27,7 @@
 #include "platform/WindowGeometry.h"
 #include "settings/EditWindow.h"
 #include "settings/PreferencesWindow.h"
+#include "settings/SureWin.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -378,11 +379,14 @@ void Talvorek::eventOpen()
     Initialise();
 }
 
-// Asking before the close joins the quit confirmation window; until then the
-// close goes on whatever gWarn says.
+// Asks first while the warning is on; only "Don't Close" keeps the console,
+// and with it the application, open.
 bool Talvorek::eventCancelClose()
 {
-    return false;
+    if (!gWarn)
+        return false;
+    SureWin *question = SureWin::instance();
+    return question && question->Init(this) == SureWin::DontClose;
 }
 
 void Talvorek::eventClose()

@@ -62,16 +62,20 @@ private:
     bool m_open = true;
 };
 
+// Whether a window may be created while the application quits: only one
+// that takes part in the quit itself, such as a question asked before it.
+enum class WhileQuitting { Refuse, Create };
+
 // The single-instance accessor every window class uses: returns the open
 // window, or creates and builds one. While the application quits no window is
-// created anew, and the accessor returns nullptr.
+// created anew, unless the class asks for it, and the accessor returns nullptr.
 template <class W>
-W *singleInstance()
+W *singleInstance(WhileQuitting whileQuitting = WhileQuitting::Refuse)
 {
     static QPointer<W> instance;
     if (instance && instance->isOpen())
         return instance;
-    if (isQuitting())
+    if (isQuitting() && whileQuitting == WhileQuitting::Refuse)
         return nullptr;
     instance = new W;
     instance->build();

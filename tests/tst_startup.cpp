@@ -148,6 +148,7 @@ private slots:
     {
         startApplication();
         AboutWin::instance()->Timer2->fire();
+        gWarn = false; // no question before the close
         Talvorek::instance()->close();
         QVERIFY(platform::isQuitting());
         QCOMPARE(AboutWin::instance(), nullptr);

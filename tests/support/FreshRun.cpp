@@ -18,6 +18,8 @@ FreshRun::FreshRun()
 
 FreshRun::~FreshRun()
 {
+    // The end of a run must not wait on the question asked before a quit.
+    gWarn = false;
     platform::quitApplication();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
