@@ -6,6 +6,8 @@
 #include <QHostInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 // Replies are short (RFC 5321 allows 512 bytes a line); what a server sends
