@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -51,16 +52,19 @@ QMessageBox::Icon boxIcon(MessageDialog::Icon icon)
 
 DialogButton QtDesktop::showMessageDialog(const MessageDialog &dialog)
 {
+    // The texts may come from outside the application: never read them as
+    // markup. The explanation's label ignores the box's text format, so it
+    // gets its text escaped, blanks and line breaks kept.
     QMessageBox box;
-    // The texts may come from outside the application: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(dialog.title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(dialog.message);
-    box.setInformativeText(dialog.explanation);
+    if (!dialog.explanation.isEmpty())
+        box.setInformativeText(Qt::convertFromPlainText(dialog.explanation));
     box.setIcon(boxIcon(dialog.icon));
-    QAbstractButton *confirm = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(static_cast<QPushButton *>(confirm));
-    QAbstractButton *alternate =
+    QPushButton *confirm = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(confirm);
+    QPushButton *alternate =
         dialog.alternateCaption.isEmpty() ? nullptr : box.addButton(dialog.alternateCaption, QMessageBox::ActionRole);
     if (dialog.cancelVisible)
         box.setEscapeButton(box.addButton(QMessageBox::Cancel));
