@@ -64,6 +64,8 @@ void SureWin::createControls()
     Canvas1 = new platform::Canvas(area);
     platform::place(Canvas1, QStringLiteral("Canvas1"), {9, 2, 76, 70}, 3);
     Canvas1->setBackdrop(smallglobe());
+    // The question starts over the picture's empty right edge; it stays readable.
+    Canvas1->lower();
 
     StaticText2 = new platform::StaticText(QStringLiteral("You will be disconnected if you do."), area);
     platform::place(StaticText2, QStringLiteral("StaticText2"), {86, 59, 216, 26}, 4);
