@@ -78,8 +78,7 @@ void UpdateWindow::createControls()
 void UpdateWindow::eventOpen()
 {
     ProgressBar1->setMaximum(0); // no value: the bar just moves
-    Timer1->setPeriod(10);
-    Timer1->setMode(platform::Timer::SingleShot);
+    Timer1->setMode(platform::Timer::SingleShot); // 10 ms: the request leaves once the window is up
 }
 
 void UpdateWindow::eventClose()
