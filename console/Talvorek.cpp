@@ -3,6 +3,7 @@
 #include "console/ConnectCaptions.h"
 #include "console/ConsoleSettings.h"
 #include "console/HotButtonTable.h"
+#include "console/TNCEmulator.h"
 #include "core/Globals.h"
 #include "core/Menu.h"
 #include "core/Prefs.h"
@@ -17,8 +18,10 @@
 #include "platform/Desktop.h"
 #include "platform/HelpTag.h"
 #include "platform/PushButton.h"
+#include "platform/SerialPorts.h"
 #include "platform/StaticText.h"
 #include "platform/SystemIcons.h"
+#include "platform/TabPanel.h"
 #include "platform/TcpSocket.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
@@ -103,6 +106,13 @@ void showPreferences()
 {
     if (PreferencesWindow *preferences = PreferencesWindow::instance())
         preferences->show();
+}
+
+// The page where the serial port is chosen.
+void showPreferencesOnMiscTab()
+{
+    if (PreferencesWindow *preferences = PreferencesWindow::instance())
+        preferences->TabPanel1->setValue(1);
 }
 
 void showHotButtonEditor()
@@ -439,10 +449,42 @@ bool Talvorek::_EditEditButtons_Action()
 
 void Talvorek::Initialise()
 {
-    if (!Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false))
+    const QStringList ports = platform::serialPorts().names();
+    // A machine without serial ports has no bridge, and "Serial" is not even read.
+    if (ports.isEmpty() || !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false)) {
+        replaceBridge(nullptr);
         return;
-    // The bridge on the named port opens here once the serial layer exists.
-    Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+    }
+    const QString name = Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+    if (!ports.contains(name)) {
+        // The bridge there was, if any, stays as it was.
+        platform::desktop().showMessage(QStringLiteral("Your Previous Serial Port ") + name
+                                        + QStringLiteral(" is no longer available"));
+        showPreferencesOnMiscTab();
+        return;
+    }
+    replaceBridge(new TNCEmulator(name, TelnetSocket1, this));
+    if (!TNC->openLine()) {
+        // The bridge stays, unopened, until the settings are saved again.
+        platform::desktop().beep();
+        platform::desktop().showMessage(
+            QStringLiteral("Sorry this Serial Port may be in use by another application."));
+        showPreferencesOnMiscTab();
+    }
+}
+
+// Closes the bridge there was and puts this one (or none) in its place; the
+// node's text that waited for the old line is read now.
+void Talvorek::replaceBridge(TNCEmulator *bridge)
+{
+    if (TNC) {
+        TNC->close();
+        delete TNC;
+    }
+    TNC = bridge;
+    if (TNC)
+        connect(TNC, &TNCEmulator::backlogShrank, this, &Talvorek::resumeReceiving, Qt::QueuedConnection);
+    resumeReceiving();
 }
 
 void Talvorek::EditField1_MouseExit()

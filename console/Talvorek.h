@@ -9,6 +9,7 @@
 class QAction;
 class QGroupBox;
 class SpeechQueue;
+class TNCEmulator;
 
 namespace platform {
 class BevelButton;
@@ -156,8 +157,12 @@ protected:
     bool gSpeech = false;      // speak when a spot arrives
     bool gFreeze = false;      // the pane is paused
     bool gInBackground = false; // the window is inactive: the mouse pauses nothing
+    TNCEmulator *TNC = nullptr; // the serial bridge, while there is one
 
 private:
+    void replaceBridge(TNCEmulator *bridge);
+    void receiveUnlessHeld();
+    void resumeReceiving();
     void receive();
     void appendToPane(const QString &text);
     void showConnectIdle();
@@ -175,6 +180,6 @@ private:
     platform::AnchorLayout *m_anchors = nullptr;
 
     ReceivedTextPass m_received;
-    bool m_backlog = false; // the node sent text while the pane was paused
+    bool m_backlog = false; // the node sent text that waits while the pane is paused or the serial line is behind
     SpeechQueue *m_speech = nullptr; // made at the first announcement
 };

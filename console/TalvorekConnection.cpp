@@ -8,6 +8,7 @@
 #include "console/SpokenCallsign.h"
 #include "console/SpotLine.h"
 #include "console/StatusLine.h"
+#include "console/TNCEmulator.h"
 #include "core/Globals.h"
 #include "core/Resources.h"
 #include "platform/BevelButton.h"
@@ -206,21 +207,34 @@ void Talvorek::showConnectIdle()
 
 void Talvorek::TelnetSocket1_DataAvailable()
 {
-    if (gFreeze) {
-        m_backlog = true; // left in the socket until the pause ends
-        return;
-    }
-    receive();
+    receiveUnlessHeld();
 }
 
 void Talvorek::CheckBox3_Action()
 {
     gFreeze = CheckBox3->value();
     Locked->setVisible(gFreeze);
-    if (!gFreeze && m_backlog) {
-        m_backlog = false;
-        receive();
+    resumeReceiving();
+}
+
+// The node's text is left in the socket, and the read cap holds the rest with
+// the node, while the pane is paused or while the serial line has yet to take
+// the text already copied to it: so the line gets all of it, and the console
+// never waits for the line.
+void Talvorek::receiveUnlessHeld()
+{
+    if (gFreeze || (TNC && TNC->isBacklogged())) {
+        m_backlog = true;
+        return;
     }
+    m_backlog = false;
+    receive();
+}
+
+void Talvorek::resumeReceiving()
+{
+    if (m_backlog)
+        receiveUnlessHeld();
 }
 
 void Talvorek::receive()
@@ -235,7 +249,8 @@ void Talvorek::parsedata(const ReceivedText &received)
     const QString *lastSpot = nullptr;
     QStringList spottedCallsigns;
     for (const QString &line : received.lines) {
-        // The serial bridge, once there is one, gets serialCopyOf(line) here.
+        if (TNC)
+            TNC->send(serialCopyOf(line));
         if (!SpotLine::isSpot(line))
             continue;
         lastSpot = &line;

@@ -1,0 +1,459 @@
+#include "console/TNCEmulator.h"
+#include "console/Talvorek.h"
+#include "core/Globals.h"
+#include "core/Prefs.h"
+#include "platform/BusyWheel.h"
+#include "platform/PushButton.h"
+#include "platform/SerialPorts.h"
+#include "platform/TabPanel.h"
+#include "platform/TcpSocket.h"
+#include "platform/TextArea.h"
+#include "platform/Timer.h"
+#include "settings/PreferencesWindow.h"
+#include "support/FreshRun.h"
+
+#include <QApplication>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kSlide = QStringLiteral("Slide.aiff");
+
+// A pseudo-terminal pair: the bridge opens the terminal by its name; the test
+// is the other end of the line, the logging program.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        int terminal = -1;
+        char name[256] = {};
+        if (openpty(&m_master, &terminal, name, nullptr, nullptr) != 0)
+            return;
+        ::close(terminal);
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_name = QString::fromLocal8Bit(name);
+    }
+    ~PseudoTerminal() { hangUp(); }
+
+    QString name() const { return m_name; }
+    bool isOpen() const { return m_master >= 0; }
+
+    void type(const QByteArray &bytes) { QCOMPARE(::write(m_master, bytes.constData(), bytes.size()), bytes.size()); }
+
+    // What has reached this end so far.
+    QByteArray takeReceived()
+    {
+        QByteArray received;
+        char chunk[65536];
+        for (ssize_t got; (got = ::read(m_master, chunk, sizeof chunk)) > 0;)
+            received.append(chunk, got);
+        return received;
+    }
+
+    void hangUp()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
+private:
+    int m_master = -1;
+    QString m_name;
+};
+
+class PortList final : public platform::SerialPortList
+{
+public:
+    QStringList names() const override { return ports; }
+    QStringList ports;
+};
+
+enum class Setting { Absent, Off, On };
+enum class Bridge { None, Open, NotOpen };
+
+QByteArray spotLine(const QString &dxCallsign)
+{
+    return QStringLiteral("DX de N0TEST:    14025.0  %1cw test                        0523Z")
+               .arg(dxCallsign, -13)
+               .toLatin1()
+        + "\a\a\r\n";
+}
+
+}
+
+Q_DECLARE_METATYPE(Setting)
+Q_DECLARE_METATYPE(Bridge)
+
+// The serial TNC bridge over a real pseudo-terminal, with the console
+// connected to a node on the loopback: lines both ways, how the console makes
+// or drops the bridge, and the node's text held back for a slow line.
+class TncBridgeTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_run = std::make_unique<FreshRun>();
+        FreshRun::openStore();
+        Prefs::SetStringValue(QStringLiteral("Callsign"), QStringLiteral("N0CALL"), false);
+        m_line = std::make_unique<PseudoTerminal>();
+        QVERIFY(m_line->isOpen());
+        m_ports.ports = QStringList{m_line->name()};
+        platform::setSerialPorts(&m_ports);
+        m_node = std::make_unique<QTcpServer>();
+        QVERIFY(m_node->listen(QHostAddress::LocalHost));
+    }
+
+    void cleanup()
+    {
+        m_run.reset();
+        platform::setSerialPorts(nullptr);
+        m_node.reset();
+        m_line.reset();
+    }
+
+    void linesEndAtCr_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<qsizetype>("length");
+
+        QTest::newRow("one line") << QByteArray("SH/DX\r") << QList<QByteArray>{"SH/DX"} << qsizetype(6);
+        QTest::newRow("no CR yet") << QByteArray("SH/") << QList<QByteArray>{} << qsizetype(0);
+        QTest::newRow("LF after CR starts the next line")
+            << QByteArray("A\r\nB\r") << QList<QByteArray>{"A", "\nB"} << qsizetype(5);
+        QTest::newRow("unfinished rest left") << QByteArray("A\r\nB") << QList<QByteArray>{"A"} << qsizetype(2);
+        QTest::newRow("empty lines") << QByteArray("\r\r") << QList<QByteArray>{"", ""} << qsizetype(2);
+        QTest::newRow("blanks kept") << QByteArray(" a \r") << QList<QByteArray>{" a "} << qsizetype(4);
+    }
+
+    void linesEndAtCr()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(qsizetype, length);
+
+        const CrEndedLines ended = crEndedLines(input);
+        QCOMPARE(ended.lines, lines);
+        QCOMPARE(ended.length, length);
+    }
+
+    void initialiseMakesOrDropsTheBridge_data()
+    {
+        QTest::addColumn<QStringList>("ports"); // "pty": the pseudo-terminal
+        QTest::addColumn<Setting>("serial");
+        QTest::addColumn<QString>("serialName");
+        QTest::addColumn<bool>("portInUse");
+        QTest::addColumn<Bridge>("made");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<bool>("serialAfterwards"); // read with the default true: absent stays true
+
+        const QStringList none;
+        const QString missing = QStringLiteral("Your Previous Serial Port ttyUSB7 is no longer available");
+        const QString noName = QStringLiteral("Your Previous Serial Port  is no longer available");
+        const QString inUse = QStringLiteral("Sorry this Serial Port may be in use by another application.");
+
+        QTest::newRow("no ports: Serial not even read")
+            << none << Setting::Absent << "pty" << false << Bridge::None << none << 0 << true;
+        QTest::newRow("no ports, Serial on") << none << Setting::On << "pty" << false << Bridge::None << none << 0
+                                             << true;
+        QTest::newRow("Serial off") << QStringList{"pty"} << Setting::Off << "pty" << false << Bridge::None << none
+                                    << 0 << false;
+        QTest::newRow("Serial absent: stored off")
+            << QStringList{"pty"} << Setting::Absent << "pty" << false << Bridge::None << none << 0 << false;
+        QTest::newRow("name missing") << QStringList{"pty"} << Setting::On << "ttyUSB7" << false << Bridge::None
+                                      << QStringList{missing} << 0 << true;
+        QTest::newRow("name empty") << QStringList{"pty"} << Setting::On << "" << false << Bridge::None
+                                    << QStringList{noName} << 0 << true;
+        QTest::newRow("port in use") << QStringList{"pty"} << Setting::On << "pty" << true << Bridge::NotOpen
+                                     << QStringList{inUse} << 1 << true;
+        QTest::newRow("opened") << QStringList{"ttyS9", "pty"} << Setting::On << "pty" << false << Bridge::Open
+                                << none << 0 << true;
+    }
+
+    void initialiseMakesOrDropsTheBridge()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(Setting, serial);
+        QFETCH(QString, serialName);
+        QFETCH(bool, portInUse);
+        QFETCH(Bridge, made);
+        QFETCH(QStringList, messages);
+        QFETCH(int, beeps);
+        QFETCH(bool, serialAfterwards);
+
+        m_ports.ports = ports.replaceInStrings(QStringLiteral("pty"), m_line->name());
+        if (serial != Setting::Absent)
+            Prefs::SetBooleanValue(QStringLiteral("Serial"), serial == Setting::On, false);
+        Prefs::SetStringValue(QStringLiteral("SerialName"), QString(serialName).replace("pty", m_line->name()),
+                              false);
+        QSerialPort otherApplication(m_line->name());
+        if (portInUse)
+            QVERIFY(otherApplication.open(QIODevice::ReadWrite));
+
+        m_console = Talvorek::instance();
+
+        QCOMPARE(bridge() != nullptr, made != Bridge::None);
+        if (bridge())
+            QCOMPARE(bridge()->isOpen(), made == Bridge::Open);
+        QCOMPARE(m_run->desktop.messages, messages);
+        QCOMPARE(m_run->desktop.beeps, beeps);
+        QCOMPARE(preferencesShownOnMisc(), !messages.isEmpty());
+        // Read with its default (false), an absent setting is stored; unread, it stays absent.
+        QCOMPARE(Prefs::GetBooleanValue(QStringLiteral("Serial"), true, false), serialAfterwards);
+    }
+
+    void initialiseAgainClosesKeepsOrReplacesTheBridge()
+    {
+        openBridge();
+        TNCEmulator *first = bridge();
+        QVERIFY(first && first->isOpen());
+
+        // A missing port leaves the bridge as it was.
+        Prefs::SetStringValue(QStringLiteral("SerialName"), QStringLiteral("ttyUSB7"), false);
+        m_console->Initialise();
+        QCOMPARE(bridge(), first);
+        QVERIFY(first->isOpen());
+
+        // The same port again: a new bridge, the old one closed, and the port
+        // free for it.
+        Prefs::SetStringValue(QStringLiteral("SerialName"), m_line->name(), false);
+        m_console->Initialise();
+        QVERIFY(bridge() && bridge()->isOpen());
+
+        Prefs::SetBooleanValue(QStringLiteral("Serial"), false, false);
+        m_console->Initialise();
+        QVERIFY(!bridge());
+    }
+
+    void linesTypedOnTheLineReachTheNode_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("typed");
+        QTest::addColumn<QByteArray>("sent");
+
+        QTest::newRow("one line") << QList<QByteArray>{"SH/DX\r"} << QByteArray("SH/DX\r\n");
+        QTest::newRow("a line in parts") << QList<QByteArray>{"SH/", "DX\r"} << QByteArray("SH/DX\r\n");
+        QTest::newRow("LF after CR stays with the next line")
+            << QList<QByteArray>{"A\r\nB\r"} << QByteArray("A\r\n\nB\r\n");
+        QTest::newRow("the rest waits for its CR")
+            << QList<QByteArray>{"A\rB", "C\r"} << QByteArray("A\r\nBC\r\n");
+        QTest::newRow("an empty line") << QList<QByteArray>{"\r"} << QByteArray("\r\n");
+    }
+
+    void linesTypedOnTheLineReachTheNode()
+    {
+        QFETCH(QList<QByteArray>, typed);
+        QFETCH(QByteArray, sent);
+        openBridge();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+
+        QByteArray allTyped;
+        for (const QByteArray &part : typed) {
+            m_line->type(part);
+            allTyped += part;
+            QVERIFY(bridgeHolds(allTyped.size() - (allTyped.lastIndexOf('\r') + 1)));
+        }
+        QVERIFY(m_console->ChasingArrows1->isHidden());
+        m_line->type("END\r");
+        QVERIFY(receives(node, sent + "END\r\n"));
+        QVERIFY(pane().isEmpty());
+    }
+
+    void linesTypedWhileNotConnectedWaitForTheConnection()
+    {
+        openBridge();
+        m_line->type("SH/DX\r");
+        QVERIFY(bridgeHolds(6));
+
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+        m_line->type("SH/WWV\r");
+        QVERIFY(receives(node, "SH/DX\r\nSH/WWV\r\n"));
+    }
+
+    void theNodesLinesReachTheLineWithoutBel()
+    {
+        openBridge();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+
+        const QByteArray spot = spotLine(QStringLiteral("K1ABC"));
+        node->write(spot + "WWV de W0ZZZ\r\nTo ALL");
+        node->write(" de G4XYZ\r\n");
+        QByteArray withoutBel = spot;
+        withoutBel.replace('\a', QByteArray());
+        QVERIFY(lineReceives(withoutBel + "WWV de W0ZZZ\r\nTo ALL de G4XYZ\r\n"));
+    }
+
+    void whilePausedTheNodeWaitsButTheLineStillSends()
+    {
+        openBridge();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+        emit m_console->EditField1->mouseEnter();
+
+        node->write("WWV de W0ZZZ\r\n");
+        m_line->type("SH/DX\r");
+        QVERIFY(receives(node, "SH/DX\r\n"));
+        QVERIFY(m_line->takeReceived().isEmpty());
+
+        emit m_console->EditField1->mouseExit();
+        QVERIFY(lineReceives("WWV de W0ZZZ\r\n"));
+    }
+
+    void aSlowLineHoldsTheNodeAndLosesNothing()
+    {
+        openBridge();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+
+        const QByteArray output = manyLines();
+        QSignalSpy arrived(m_console->TelnetSocket1, &platform::TcpSocket::dataAvailable);
+        node->write(output);
+        QVERIFY(arrived.wait());
+        for (int round = 0; round < 100; ++round)
+            QCoreApplication::processEvents();
+        QVERIFY(node->bytesToWrite() > 0); // waits with the node, not in the console
+        QVERIFY(bridge()->bytesToWrite() < kFarBelowTheOutput);
+
+        QByteArray received;
+        qint64 mostWaiting = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += m_line->takeReceived();
+            mostWaiting = qMax(mostWaiting, bridge()->bytesToWrite());
+            return received.size() >= output.size();
+        }, 60000));
+        QCOMPARE(received, output);
+        QVERIFY(mostWaiting < kFarBelowTheOutput);
+        QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
+    }
+
+    void aLineThatHangsUpHoldsNothing()
+    {
+        openBridge();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+
+        node->write(manyLines());
+        QTRY_VERIFY(bridge()->isBacklogged());
+        m_line->hangUp();
+
+        QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
+        QVERIFY(!bridge()->isOpen());
+    }
+
+private:
+    // More than the kernel's socket buffers and the console's read cap hold.
+    static constexpr qint64 kFarBelowTheOutput = 1024 * 1024;
+
+    static QByteArray manyLines()
+    {
+        QByteArray lines;
+        for (int i = 0; i < 8000; ++i)
+            lines += QByteArray::number(i) + ' ' + QByteArray(1000, 'x') + "\r\n";
+        return lines;
+    }
+
+    void openBridge()
+    {
+        Prefs::SetBooleanValue(QStringLiteral("Serial"), true, false);
+        Prefs::SetStringValue(QStringLiteral("SerialName"), m_line->name(), false);
+        m_console = Talvorek::instance();
+        QVERIFY(bridge() && bridge()->isOpen());
+    }
+
+    TNCEmulator *bridge() const { return m_console->findChild<TNCEmulator *>(); }
+
+    // Whether the bridge's port comes to hold just this many unsent bytes.
+    bool bridgeHolds(qint64 bytes) const
+    {
+        return QTest::qWaitFor([&] { return bridge()->bytesAvailable() == bytes; });
+    }
+
+    // Connects, logs in and lets the after-login set-up go, so that the node
+    // hears nothing more from the console itself.
+    QTcpSocket *connectToNode()
+    {
+        gAddress = QStringLiteral("127.0.0.1");
+        gPort = m_node->serverPort();
+        gARtype = true;
+        m_console->ConnectBtn->click();
+        if (!QTest::qWaitFor([&] { return m_node->hasPendingConnections(); }))
+            return nullptr;
+        QTcpSocket *node = m_node->nextPendingConnection();
+        if (!QTest::qWaitFor([&] { return m_run->desktop.soundsPlayed.contains(kSlide); }))
+            return nullptr;
+        m_console->Timer1->fire();
+        if (!receives(node, "N0CALL\r\nset/beep\r\n")
+            || !QTest::qWaitFor([&] { return m_console->ChasingArrows1->isHidden(); }))
+            return nullptr;
+        return node;
+    }
+
+    // Whether the node next receives exactly these bytes.
+    static bool receives(QTcpSocket *node, const QByteArray &bytes)
+    {
+        QByteArray received;
+        (void)QTest::qWaitFor([&] {
+            received += node->read(bytes.size() - received.size());
+            return received.size() == bytes.size();
+        });
+        if (received != bytes)
+            qWarning() << "node received" << received << "expected" << bytes;
+        return received == bytes;
+    }
+
+    // Whether the logging program's end of the line next receives exactly these bytes.
+    bool lineReceives(const QByteArray &bytes)
+    {
+        QByteArray received;
+        (void)QTest::qWaitFor([&] {
+            received += m_line->takeReceived();
+            return received.size() >= bytes.size();
+        });
+        if (received != bytes)
+            qWarning() << "line received" << received << "expected" << bytes;
+        return received == bytes;
+    }
+
+    static bool preferencesShownOnMisc()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (const QWidget *window : windows) {
+            if (const auto *preferences = qobject_cast<const PreferencesWindow *>(window))
+                return preferences->isVisible() && preferences->TabPanel1->value() == 1;
+        }
+        return false;
+    }
+
+    QString pane() const { return m_console->EditField1->toPlainText(); }
+
+    QString lastLine() const
+    {
+        const QTextBlock last = m_console->EditField1->document()->lastBlock();
+        return last.text().isEmpty() ? last.previous().text() : last.text();
+    }
+
+    std::unique_ptr<FreshRun> m_run;
+    std::unique_ptr<PseudoTerminal> m_line;
+    std::unique_ptr<QTcpServer> m_node;
+    PortList m_ports;
+    Talvorek *m_console = nullptr;
+};
+
+QTEST_MAIN(TncBridgeTest)
+#include "tst_tncbridge.moc"
