@@ -105,7 +105,7 @@ QGroupBox *groupBox(QWidget *parent, const char *title)
 void showPreferences()
 {
     if (PreferencesWindow *preferences = PreferencesWindow::instance())
-        preferences->show();
+        preferences->showInFront();
 }
 
 // The page where the serial port is chosen.
@@ -118,7 +118,7 @@ void showPreferencesOnMiscTab()
 void showHotButtonEditor()
 {
     if (EditWindow *editor = EditWindow::instance())
-        editor->show();
+        editor->showInFront();
 }
 
 void showSpeaker(QAction *item, bool on)

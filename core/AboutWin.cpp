@@ -96,9 +96,7 @@ void AboutWin::eventOpen()
 void AboutWin::eventClose()
 {
     if (Talvorek *console = Talvorek::instance()) {
-        console->show();
-        console->raise();
-        console->activateWindow();
+        console->showInFront();
     }
 }
 

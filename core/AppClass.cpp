@@ -40,8 +40,7 @@ bool AppClass::_About_Action()
     AboutWin *about = AboutWin::instance();
     if (!about)
         return false;
-    about->show();
-    about->raise();
+    about->showInFront();
     about->PushButton1->setEnabled(true);
     about->Timer2->setPeriod(5000);
     return false;

@@ -30,6 +30,13 @@ void AppWindow::build()
     eventOpen();
 }
 
+void AppWindow::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 void AppWindow::showModal()
 {
     setWindowModality(Qt::ApplicationModal);

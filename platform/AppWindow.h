@@ -23,6 +23,9 @@ public:
     // Runs layoutWindow(), createControls() and then eventOpen().
     void build();
 
+    // Shows the window and brings it to the front.
+    void showInFront();
+
     // Shows the window modally and returns once it has been hidden or closed.
     // Timers and sockets keep running meanwhile.
     void showModal();
