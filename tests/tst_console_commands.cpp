@@ -12,6 +12,7 @@
 #include "platform/TcpSocket.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
+#include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
 #include <QAction>
@@ -22,12 +23,6 @@
 #include <memory>
 
 namespace {
-
-bool showsPicture(const QAction *item, const QPixmap &picture)
-{
-    const QImage shownImage = item->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32);
-    return !picture.isNull() && shownImage == picture.toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 const QString kDegree = QStringLiteral("\u00B0");
 

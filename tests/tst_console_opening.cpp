@@ -8,6 +8,7 @@
 #include "platform/CheckBox.h"
 #include "platform/StaticText.h"
 #include "platform/WindowGeometry.h"
+#include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
 #include <QAction>
@@ -25,28 +26,6 @@ QStringList shown(const QList<PrefsCodec::Entry<Value>> &entries, Show show)
     for (const auto &entry : entries)
         lines << QString::fromUtf8(entry.name) + QLatin1Char('=') + show(entry.value);
     return lines;
-}
-
-bool showsPicture(const QAction *item, const QPixmap &picture)
-{
-    const QImage shownImage = item->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32);
-    return !picture.isNull() && shownImage == picture.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QStringList captions(const Talvorek &console)
-{
-    QStringList texts;
-    for (int i = 0; i < kHotButtonCount; ++i)
-        texts << console.HotButton[i]->caption();
-    return texts;
-}
-
-QStringList helpTags(const Talvorek &console)
-{
-    QStringList texts;
-    for (int i = 0; i < kHotButtonCount; ++i)
-        texts << console.HotButton[i]->helpTag();
-    return texts;
 }
 
 }
@@ -93,9 +72,9 @@ private slots:
         QCOMPARE(platform::windowWidth(*console), 700);
         QCOMPARE(platform::windowHeight(*console), 560);
 
-        QCOMPARE(captions(*console), gTitle);
-        QCOMPARE(helpTags(*console), gHelptext);
-        QCOMPARE(helpTags(*console).at(8), QStringLiteral("Get last 10 DK0WCY reports"));
+        QCOMPARE(hotButtonCaptions(*console), gTitle);
+        QCOMPARE(hotButtonHelpTags(*console), gHelptext);
+        QCOMPARE(hotButtonHelpTags(*console).at(8), QStringLiteral("Get last 10 DK0WCY reports"));
         QVERIFY(console->distancetext->text().isEmpty());
         QVERIFY(console->BearingText->text().isEmpty());
         QVERIFY(console->LastSpot->text().isEmpty());
@@ -143,11 +122,11 @@ private slots:
         QCOMPARE(gToAddress, QStringLiteral("you@example"));
         QCOMPARE(PrefsCodec::read(preferenceFile()).integers.size(), storedIntegers);
 
-        QCOMPARE(captions(*console),
+        QCOMPARE(hotButtonCaptions(*console),
                  QStringList({"DX", "HF", "QRV", "2m", "70cm", "VHF", "UHF", "SHF", "WCY", "WWV"}));
         QCOMPARE(gARCommand.mid(0, 2), QStringList({"SH/DX/10", "SH/DX/20"}));
         QCOMPARE(gDXCommand.mid(0, 2), QStringList({"SH/DX 5", "SH/DX ON HF"}));
-        QCOMPARE(helpTags(*console).mid(0, 2), QStringList({" ", "Get last 10 HF spots"}));
+        QCOMPARE(hotButtonHelpTags(*console).mid(0, 2), QStringList({" ", "Get last 10 HF spots"}));
     }
 
     void theSwitchesBringTheirPicturesAndPhoneticsInLine_data()

@@ -4,6 +4,7 @@
 #include "core/Prefs.h"
 #include "platform/PushButton.h"
 #include "settings/EditWindow.h"
+#include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
 #include <QtTest>
@@ -62,22 +63,6 @@ Columns shownBy(const EditWindow &editor)
     return table;
 }
 
-QStringList captions(const Talvorek &console)
-{
-    QStringList texts;
-    for (int i = 0; i < kHotButtonCount; ++i)
-        texts << console.HotButton[i]->caption();
-    return texts;
-}
-
-QStringList helpTags(const Talvorek &console)
-{
-    QStringList texts;
-    for (int i = 0; i < kHotButtonCount; ++i)
-        texts << console.HotButton[i]->helpTag();
-    return texts;
-}
-
 }
 
 Q_DECLARE_METATYPE(Edits)
@@ -122,7 +107,7 @@ private slots:
         QVERIFY(editor->isOpen());
         QCOMPARE(HotButtonTable::current(), m_table);
         QCOMPARE(preferenceFile(), before);
-        QCOMPARE(captions(*m_console), m_table[HotButtonTable::Titles]);
+        QCOMPARE(hotButtonCaptions(*m_console), m_table[HotButtonTable::Titles]);
     }
 
     void saveStoresTheFourColumnsAndRelabelsTheConsole_data()
@@ -170,8 +155,8 @@ private slots:
         for (int c = 0; c < HotButtonTable::kColumnCount; ++c)
             QCOMPARE(Prefs::GetStringValue(kKeys[c], "absent", false), stored.at(c));
         QCOMPARE(HotButtonTable::current(), expected);
-        QCOMPARE(captions(*m_console), expected[HotButtonTable::Titles]);
-        QCOMPARE(helpTags(*m_console), expected[HotButtonTable::Helptexts]);
+        QCOMPARE(hotButtonCaptions(*m_console), expected[HotButtonTable::Titles]);
+        QCOMPARE(hotButtonHelpTags(*m_console), expected[HotButtonTable::Helptexts]);
         QVERIFY(!editor || !editor->isOpen());
         QVERIFY(m_run->desktop.messages.isEmpty());
     }
@@ -187,7 +172,7 @@ private slots:
         QVERIFY(!editor || !editor->isOpen());
         QCOMPARE(preferenceFile(), before);
         QCOMPARE(HotButtonTable::current(), m_table);
-        QCOMPARE(captions(*m_console), m_table[HotButtonTable::Titles]);
+        QCOMPARE(hotButtonCaptions(*m_console), m_table[HotButtonTable::Titles]);
         QCOMPARE(EditWindow::instance()->Titlefield[0]->text(), QStringLiteral("DX"));
     }
 
@@ -226,7 +211,7 @@ private slots:
         QCOMPARE(shownBy(*editor), edited(m_table, edits));
         QCOMPARE(preferenceFile(), before);
         QCOMPARE(HotButtonTable::current(), m_table);
-        QCOMPARE(captions(*m_console), m_table[HotButtonTable::Titles]);
+        QCOMPARE(hotButtonCaptions(*m_console), m_table[HotButtonTable::Titles]);
     }
 
     // What Save stores, the next start reads back: every entry but an empty
