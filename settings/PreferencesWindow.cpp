@@ -178,7 +178,8 @@ void PreferencesWindow::_CreateControls0()
                             "SerialCheckbox", {68, 245, 157, 20}, 11, 29);
     StaticText16 = design(label(miscPage, "4800 Baud : 7 Data Bits : Even Parity : 1 Stop Bit : Xon/off flow",
                                 Qt::AlignHCenter),
-                          "StaticText16", {35, 277, 312, 16}, 10, 30);
+                          "StaticText16", {35, 277, 312, 30}, 10, 30);
+    // Two lines high: with this platform's fonts the fixed settings take two.
     StaticText16->setWordWrap(true);
     AutoUpdateCheckBox = design(new platform::CheckBox(QStringLiteral("Auto check for Updates"), miscPage),
                                 "AutoUpdateCheckBox", {35, 101, 235, 20}, 11, 31);
