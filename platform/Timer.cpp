@@ -6,6 +6,7 @@ Timer::Timer(QObject *parent)
     : QObject(parent)
 {
     m_clock.setTimerType(Qt::PreciseTimer);
+    m_clock.setSingleShot(true);
     connect(&m_clock, &QTimer::timeout, this, &Timer::expire);
 }
 
@@ -33,16 +34,13 @@ void Timer::fire()
 
 void Timer::restart()
 {
-    m_clock.setSingleShot(m_mode == SingleShot);
     m_clock.start(qMax(0, m_period));
 }
 
 void Timer::expire()
 {
-    if (m_mode == SingleShot) {
-        m_mode = Off;
-        m_clock.stop();
-    }
+    m_mode = Off;
+    m_clock.stop();
     emit action();
 }
 

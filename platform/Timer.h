@@ -11,7 +11,7 @@ class Timer : public QObject
 {
     Q_OBJECT
 public:
-    enum Mode { Off = 0, SingleShot = 1, Multiple = 2 };
+    enum Mode { Off = 0, SingleShot = 1 };
 
     explicit Timer(QObject *parent = nullptr);
 
