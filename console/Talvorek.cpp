@@ -65,13 +65,6 @@ const HotButtonDesign kHotButtonDesigns[kHotButtonCount] = {
     {431, "WCY", "Get last 10 WCY records", 31}, {484, "WWV", "Get last 5 WWV records", 20},
 };
 
-platform::StaticText *label(QWidget *parent, const char *text, Qt::Alignment alignment)
-{
-    auto *staticText = new platform::StaticText(QString::fromUtf8(text), parent);
-    staticText->setAlignment(alignment | Qt::AlignVCenter);
-    return staticText;
-}
-
 platform::TextField *textField(QWidget *parent, int lengthLimit, const char *helpTag)
 {
     auto *field = new platform::TextField(parent);
@@ -240,21 +233,21 @@ void Talvorek::_CreateControls0()
     CheckBox3->hide();
     connect(CheckBox3, &platform::CheckBox::action, this, &Talvorek::CheckBox3_Action);
 
-    StaticText1 = design(label(area, "Callsign", Qt::AlignRight), "StaticText1", {25, 384, 63, 20}, kLeftBottom, 13);
-    StaticText2 = design(label(area, "Frequency", Qt::AlignRight), "StaticText2", {216, 384, 70, 20}, kLeftBottom,
+    StaticText1 = design(platform::label(area, "Callsign", Qt::AlignRight), "StaticText1", {25, 384, 63, 20}, kLeftBottom, 13);
+    StaticText2 = design(platform::label(area, "Frequency", Qt::AlignRight), "StaticText2", {216, 384, 70, 20}, kLeftBottom,
                          14);
-    StaticText3 = design(label(area, "Locator", Qt::AlignRight), "StaticText3", {30, 416, 58, 20}, kLeftBottom, 15);
+    StaticText3 = design(platform::label(area, "Locator", Qt::AlignRight), "StaticText3", {30, 416, 58, 20}, kLeftBottom, 15);
 
     SpotBtn = design(pushButton(area, "Spot", "Send Spot"), "SpotBtn", {408, 384, 49, 20}, kLeftBottom, 16);
     SpotBtn->setEnabled(false);
     connect(SpotBtn, &QPushButton::clicked, this, &Talvorek::SpotBtn_Action);
 
     GroupBox1 = design(groupBox(area, "Send Spot"), "GroupBox1", {13, 363, 518, 100}, kLeftBottom, 17);
-    StaticText4 = design(label(GroupBox1, "Comment", Qt::AlignRight), "StaticText4", {220, 418, 64, 19}, kInGroup, 0);
+    StaticText4 = design(platform::label(GroupBox1, "Comment", Qt::AlignRight), "StaticText4", {220, 418, 64, 19}, kInGroup, 0);
     StaticText4->setWordWrap(true);
-    distancetext = design(label(GroupBox1, "Distance", Qt::AlignLeft), "distancetext", {100, 440, 75, 20},
+    distancetext = design(platform::label(GroupBox1, "Distance", Qt::AlignLeft), "distancetext", {100, 440, 75, 20},
                           kInGroup, 1);
-    BearingText = design(label(GroupBox1, "Bearing", Qt::AlignLeft), "BearingText", {184, 440, 100, 20}, kInGroup,
+    BearingText = design(platform::label(GroupBox1, "Bearing", Qt::AlignLeft), "BearingText", {184, 440, 100, 20}, kInGroup,
                          2);
     Clearbtn = design(pushButton(GroupBox1, "Clear", "Clear all  Spot entry fields"), "Clearbtn",
                       {469, 385, 52, 20}, kInGroup, 3);
@@ -269,7 +262,7 @@ void Talvorek::_CreateControls0()
     BevelButton1->setHelpTag(QStringLiteral("Show DX Location on MapQuest Map"));
     connect(BevelButton1, &QToolButton::clicked, this, &Talvorek::BevelButton1_Action);
 
-    StaticText5 = design(label(area, "Command", Qt::AlignRight), "StaticText5", {39, 483, 71, 20}, kLeftBottom, 18);
+    StaticText5 = design(platform::label(area, "Command", Qt::AlignRight), "StaticText5", {39, 483, 71, 20}, kLeftBottom, 18);
 }
 
 void Talvorek::_CreateControls1()
@@ -287,7 +280,7 @@ void Talvorek::_CreateControls1()
     Timer1->setPeriod(1000);
     connect(Timer1, &platform::Timer::action, this, &Talvorek::Timer1_Action);
 
-    LastSpot = design(label(area, "LastSpot", Qt::AlignLeft), "LastSpot", {184, 351, 99, 20}, kLeftBottom, 28);
+    LastSpot = design(platform::label(area, "LastSpot", Qt::AlignLeft), "LastSpot", {184, 351, 99, 20}, kLeftBottom, 28);
     QFont lastSpotFont = platform::fixedPitchFont(kTextSize);
     lastSpotFont.setBold(true);
     LastSpot->setFont(lastSpotFont);

@@ -25,4 +25,11 @@ void StaticText::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+StaticText *label(QWidget *parent, const char *text, Qt::Alignment alignment)
+{
+    auto *staticText = new StaticText(QString::fromUtf8(text), parent);
+    staticText->setAlignment(alignment | Qt::AlignVCenter);
+    return staticText;
+}
+
 }

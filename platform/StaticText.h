@@ -21,4 +21,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
+// A label of the given text, vertically centred and aligned as asked.
+StaticText *label(QWidget *parent, const char *text, Qt::Alignment alignment);
+
 }

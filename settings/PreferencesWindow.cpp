@@ -31,13 +31,6 @@ namespace {
 constexpr QSize kDesignSize(418, 372);
 const QString kCR = QStringLiteral("\r");
 
-platform::StaticText *label(QWidget *parent, const char *text, Qt::Alignment alignment)
-{
-    auto *staticText = new platform::StaticText(QString::fromUtf8(text), parent);
-    staticText->setAlignment(alignment | Qt::AlignVCenter);
-    return staticText;
-}
-
 platform::TextField *textField(QWidget *parent, const QString &helpTag, const char *mask, int lengthLimit)
 {
     auto *field = new platform::TextField(parent);
@@ -111,8 +104,8 @@ void PreferencesWindow::_CreateControls0()
                             "9999", 0),
                   "Port", {125, 203, 55, 18}, 11, 1);
     Port->setText(QStringLiteral("23"));
-    StaticText4 = design(label(GroupBox1, "Port Number *", Qt::AlignRight), "StaticText4", {34, 204, 87, 20}, 11, 2);
-    StaticText5 = design(label(GroupBox1, "Address *", Qt::AlignRight), "StaticText5", {56, 162, 65, 20}, 11, 3);
+    StaticText4 = design(platform::label(GroupBox1, "Port Number *", Qt::AlignRight), "StaticText4", {34, 204, 87, 20}, 11, 2);
+    StaticText5 = design(platform::label(GroupBox1, "Address *", Qt::AlignRight), "StaticText5", {56, 162, 65, 20}, 11, 3);
     ARBtn = design(withHelpTag(new platform::RadioButton(QStringLiteral("AR-Cluster"), GroupBox1),
                                "Select if cluster is running AR-Cluster"),
                    "ARBtn", {205, 192, 98, 20}, 11, 4);
@@ -129,7 +122,7 @@ void PreferencesWindow::_CreateControls0()
     info = design(textField(GroupBox1, QStringLiteral("Optional Cluster location and callsign information"), "", 0),
                   "info", {82, 249, 288, 18}, 11, 7);
     info->setText(QStringLiteral("Example node"));
-    StaticText8 = design(label(GroupBox1, "Info", Qt::AlignRight), "StaticText8", {36, 250, 34, 20}, 11, 8);
+    StaticText8 = design(platform::label(GroupBox1, "Info", Qt::AlignRight), "StaticText8", {36, 250, 34, 20}, 11, 8);
     ClusterPopup = design(withHelpTag(new platform::PopupMenu(GroupBox1), "Choose favourite Cluster from this list"),
                           "ClusterPopup", {42, 129, 328, 20}, 11, 9);
     ClusterPopup->addRow(ClusterListEdit::titleRow);
@@ -144,9 +137,9 @@ void PreferencesWindow::_CreateControls0()
                       "Callsign", {156, 50, 113, 18}, 11, 1);
     Locator = design(textField(clusterPage, QStringLiteral("Your Grid Locator eg FN31pr - optional"), ">??##<??", 6),
                      "Locator", {156, 79, 80, 18}, 11, 2);
-    StaticText2 = design(label(clusterPage, "Your Callsign *", Qt::AlignRight), "StaticText2", {41, 51, 110, 20}, 11,
+    StaticText2 = design(platform::label(clusterPage, "Your Callsign *", Qt::AlignRight), "StaticText2", {41, 51, 110, 20}, 11,
                          3);
-    StaticText3 = design(label(clusterPage, "Your Grid Locator", Qt::AlignRight), "StaticText3", {27, 79, 117, 22},
+    StaticText3 = design(platform::label(clusterPage, "Your Grid Locator", Qt::AlignRight), "StaticText3", {27, 79, 117, 22},
                          11, 4);
 
     warncheckbox = design(new platform::CheckBox(QStringLiteral("Show warning when Quitting Brevorn"), miscPage),
@@ -159,15 +152,15 @@ void PreferencesWindow::_CreateControls0()
     timeoutfield = design(textField(miscPage, QStringLiteral("Attempt to connect for: 5 to 60 seconds"), "99", 2),
                           "timeoutfield", {204, 123, 28, 18}, 11, 7);
     timeoutfield->setText(QStringLiteral("10"));
-    StaticText1 = design(label(miscPage, "Cluster Connect Timeout", Qt::AlignRight), "StaticText1",
+    StaticText1 = design(platform::label(miscPage, "Cluster Connect Timeout", Qt::AlignRight), "StaticText1",
                          {44, 124, 155, 20}, 11, 8);
-    StaticText6 = design(label(miscPage, "Seconds", Qt::AlignLeft), "StaticText6", {239, 124, 100, 20}, 11, 9);
-    StaticText7 = design(label(clusterPage, "* Required", Qt::AlignLeft), "StaticText7", {277, 80, 86, 20}, 11, 10);
+    StaticText6 = design(platform::label(miscPage, "Seconds", Qt::AlignLeft), "StaticText6", {239, 124, 100, 20}, 11, 9);
+    StaticText7 = design(platform::label(clusterPage, "* Required", Qt::AlignLeft), "StaticText7", {277, 80, 86, 20}, 11, 10);
     SerialPopupMenu = design(withHelpTag(new platform::PopupMenu(miscPage),
                                          "Selects the serial port for connection with other Logging programs like "
                                          "TRLog."),
                              "SerialPopupMenu", {68, 213, 152, 20}, 12, 26);
-    StaticText15 = design(label(miscPage, "Serial Port", Qt::AlignLeft), "StaticText15", {68, 188, 157, 20}, 11, 27);
+    StaticText15 = design(platform::label(miscPage, "Serial Port", Qt::AlignLeft), "StaticText15", {68, 188, 157, 20}, 11, 27);
     Separator2 = new QFrame(miscPage);
     Separator2->setFrameShape(QFrame::HLine);
     Separator2->setFrameShadow(QFrame::Sunken);
@@ -176,7 +169,7 @@ void PreferencesWindow::_CreateControls0()
                                         "Forwards DX Spots received to a serial port for use with other Logging "
                                         "programs like TRLog."),
                             "SerialCheckbox", {68, 245, 157, 20}, 11, 29);
-    StaticText16 = design(label(miscPage, "4800 Baud : 7 Data Bits : Even Parity : 1 Stop Bit : Xon/off flow",
+    StaticText16 = design(platform::label(miscPage, "4800 Baud : 7 Data Bits : Even Parity : 1 Stop Bit : Xon/off flow",
                                 Qt::AlignHCenter),
                           "StaticText16", {35, 277, 312, 30}, 10, 30);
     // Two lines high: with this platform's fonts the fixed settings take two.
