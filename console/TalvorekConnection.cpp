@@ -47,12 +47,6 @@ void showOnToolbar(QAction *item, const char *iconType, const QString &caption, 
     item->setToolTip(helpTag);
 }
 
-void playEffect(const SoundHandle &sound)
-{
-    if (gSoundEffects)
-        playSound(sound);
-}
-
 // Drops the oldest lines that the coming line breaks would push over the
 // pane's limit. The document would drop them itself, but it walks a cursor
 // through them block by block and lays out each one on the way.
@@ -126,7 +120,7 @@ void Talvorek::TelnetSocket1_Connected()
     Clearbtn->setEnabled(true);
     SetupBtn->setEnabled(false);
     SettingsToolbarItem->setEnabled(false);
-    playEffect(Slide());
+    playSoundEffect(Slide);
     Timer1->setPeriod(1000);
     Timer1->setMode(platform::Timer::SingleShot);
 }
@@ -154,7 +148,7 @@ void Talvorek::TelnetSocket1_Error()
         ConnectTimer->setMode(platform::Timer::Off);
         Timer1->setMode(platform::Timer::Off);
         SetupBtn->setEnabled(true);
-        playEffect(Frog());
+        playSoundEffect(Frog);
         showConnectIdle();
     }
     ChasingArrows1->hide();
@@ -168,7 +162,7 @@ void Talvorek::ConnectTimer_Action()
     TelnetSocket1->close();
     showConnectIdle();
     ChasingArrows1->hide();
-    playEffect(Frog());
+    playSoundEffect(Frog);
 }
 
 void Talvorek::Timer2_Action()
@@ -193,7 +187,7 @@ void Talvorek::Disconnect()
     showOnToolbar(ConnectToolBarItem, "cnct", ConnectCaptions::connect, ConnectCaptions::connectHelp);
     appendToPane(StatusLine::disconnected(gCallsign));
     ChasingArrows1->hide();
-    playEffect(Frog());
+    playSoundEffect(Frog);
 }
 
 // The Connect button and its toolbar twin back to "Connect", together.

@@ -94,8 +94,7 @@ void Talvorek::SpotBtn_Action()
 void Talvorek::BevelButton1_Action()
 {
     showmap(DXLocator->text());
-    if (gSoundEffects)
-        playSound(Clickdn());
+    playSoundEffect(Clickdn);
 }
 
 void Talvorek::showmap(const QString &locator)

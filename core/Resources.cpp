@@ -1,5 +1,7 @@
 #include "core/Resources.h"
 
+#include "core/Globals.h"
+
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
 #include "platform/PictReader.h"
@@ -125,6 +127,12 @@ void playSound(const SoundHandle &sound)
 {
     if (sound)
         platform::desktop().play(*sound);
+}
+
+void playSoundEffect(SoundHandle (*sound)())
+{
+    if (gSoundEffects)
+        playSound(sound());
 }
 
 void releaseSounds()

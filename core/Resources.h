@@ -29,6 +29,10 @@ SoundHandle Frog();
 // Plays the sound through the desktop; playing nothing does nothing.
 void playSound(const SoundHandle &sound);
 
+// Plays one of the sounds above while sound effects are on. It takes the
+// accessor, not the sound, so that with effects off no sound file is read.
+void playSoundEffect(SoundHandle (*sound)());
+
 // Shut-down: lets go of the kept sounds, Clickdn first, then Slide, then Frog.
 void releaseSounds();
 

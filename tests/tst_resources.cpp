@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "core/Resources.h"
 #include "platform/Sound.h"
 #include "support/RecordingDesktop.h"
@@ -171,6 +172,20 @@ private slots:
         folders.installProjectResources();
         QVERIFY(!Slide());
         QVERIFY(desktop.soundsPlayed.isEmpty());
+    }
+
+    void soundEffectsOffReadNoSoundFile()
+    {
+        TestFolders folders;
+        RecordingDesktop desktop;
+        gSoundEffects = false;
+        playSoundEffect(Slide);
+
+        // Had the file been read, the kept sound would play now without it.
+        folders.installProjectResources();
+        gSoundEffects = true;
+        playSoundEffect(Slide);
+        QCOMPARE(desktop.soundsPlayed, QStringList{"Slide.aiff"});
     }
 
     void pictureMissingAtFirstUseLoadsOnceBack()
