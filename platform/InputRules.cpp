@@ -1,5 +1,7 @@
 #include "platform/InputRules.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,21 @@ namespace {
 bool isAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Each line break becomes one blank; the position moves with the text before it.
+void joinLines(QString &input, int &position)
+{
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n'))
+            continue;
+        if (input.at(i) == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n')) {
+            input.remove(i + 1, 1);
+            if (position > i + 1)
+                --position;
+        }
+        input[i] = QLatin1Char(' ');
+    }
 }
 
 }
@@ -40,14 +57,30 @@ void InputRules::setLengthLimit(int limit)
     m_limit = limit;
 }
 
-QValidator::State InputRules::validate(QString &input, int &) const
+QValidator::State InputRules::validate(QString &input, int &position) const
 {
-    const int length = int(input.size());
-    if (m_limit > 0 && length > m_limit && length > m_currentLength)
+    joinLines(input, position);
+    if (!m_fromCode && !fitsLimit(input, position))
         return Invalid;
     if (m_masked && !fitsMask(input))
         return Invalid;
     return Acceptable;
+}
+
+// An edit leaves the cursor after what it inserted, so the excess is cut
+// from the text just before the cursor: the end of the insertion.
+bool InputRules::fitsLimit(QString &input, int &position) const
+{
+    const qsizetype room = std::max<qsizetype>(m_limit, m_currentText.size());
+    const qsizetype excess = input.size() - room;
+    if (m_limit <= 0 || excess <= 0)
+        return true;
+    if (excess > position)
+        return false;
+    input.remove(position - excess, excess);
+    position -= int(excess);
+    // Refused rather than cut to nothing, so the field's undo steps stay.
+    return input != m_currentText;
 }
 
 // Shows each letter in its place's case as it goes.

@@ -12,9 +12,13 @@ namespace platform {
 // "<" in lower case; any other character must be typed as it stands. A text
 // may stop short of the mask's end, so "IO" and "IO91" both fit ">??##<??".
 //
-// The limit refuses an edit that makes the text longer than the limit and
-// longer than it was, so a field never loses text it already holds when its
-// limit is lowered; 0 means no limit.
+// The field holds one line: a line break (CR, LF or CR LF) becomes a blank,
+// whether typed, pasted or set from code.
+//
+// The limit cuts what an edit inserts to the room left, the room being up to
+// the limit or up to the text's length before the edit, whichever is more, so
+// a field never loses text it already holds when its limit is lowered; 0
+// means no limit. Text set from code is kept whole.
 class InputRules : public QValidator
 {
     Q_OBJECT
@@ -25,7 +29,9 @@ public:
     void setLengthLimit(int limit);
     int lengthLimit() const { return m_limit; }
     // The text the field holds now; the limit measures edits against it.
-    void setCurrentText(const QString &text) { m_currentLength = int(text.size()); }
+    void setCurrentText(const QString &text) { m_currentText = text; }
+    // While true, the text validated is set from code rather than edited.
+    void setTakingTextFromCode(bool fromCode) { m_fromCode = fromCode; }
 
     State validate(QString &input, int &position) const override;
 
@@ -37,12 +43,14 @@ private:
         enum Case { AsTyped, Upper, Lower } letterCase;
     };
 
+    bool fitsLimit(QString &input, int &position) const;
     bool fitsMask(QString &input) const;
 
     QList<Place> m_places;
     bool m_masked = false;
     int m_limit = 0;
-    int m_currentLength = 0;
+    QString m_currentText;
+    bool m_fromCode = false;
 };
 
 }

@@ -37,6 +37,14 @@ void TextField::setEntryMask(const QString &mask)
     m_rules->setMask(mask);
 }
 
+void TextField::setText(const QString &text)
+{
+    m_rules->setTakingTextFromCode(true);
+    QLineEdit::setText(text);
+    m_rules->setTakingTextFromCode(false);
+    setCursorPosition(0);
+}
+
 void TextField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

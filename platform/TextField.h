@@ -7,7 +7,7 @@ namespace platform {
 class InputRules;
 
 // A single-line text field with a length limit and a mask in the
-// application's syntax (see InputRules), and focus events that report the
+// application's syntax (see InputRules: it also keeps the text one line), and focus events that report the
 // keyboard focus moving within its window: a window turning inactive or a menu
 // opening takes no focus from the field in this sense.
 class TextField : public QLineEdit
@@ -21,6 +21,9 @@ public:
     int lengthLimit() const;
     // A mask in the application's syntax; QLineEdit's own input mask is not used.
     void setEntryMask(const QString &mask);
+    // Hides QLineEdit::setText: text set from code is kept whole, whatever
+    // the limit, and shows its start rather than its end.
+    void setText(const QString &text);
 
 signals:
     void gotFocus();
