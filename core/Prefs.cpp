@@ -1,8 +1,10 @@
 #include "core/Prefs.h"
 
 #include "core/PrefsCodec.h"
+#include "platform/Desktop.h"
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -20,6 +22,8 @@ struct Store
     // This platform keeps no file type or creator codes; the code is only held.
     QString creatorCode;
     Entries entries;
+    // A failure has been reported and the event loop has not run since.
+    bool failureReported = false;
 };
 
 Store &store()
@@ -38,7 +42,20 @@ void readIn()
     store().entries = {};
     QFile file(filePath());
     if (file.open(QIODevice::ReadOnly))
-        store().entries = PrefsCodec::read(file.readAll());
+        store().entries = PrefsCodec::read(file.read(PrefsCodec::kReadBound));
+}
+
+// One user action sets several values in a row; its failed writes are
+// reported once, and the next action's are reported again.
+void reportFailedWrite()
+{
+    if (store().failureReported)
+        return;
+    store().failureReported = true;
+    platform::desktop().showMessage(QStringLiteral("Warning - Could not save the preferences in ")
+                                    + QDir::toNativeSeparators(filePath()));
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { store().failureReported = false; }, Qt::QueuedConnection);
 }
 
 // The file is replaced whole and atomically, so a failure part-way leaves the
@@ -47,13 +64,11 @@ void readIn()
 void writeOut()
 {
     const QDir folder = platform::Folders::preferences();
-    if (!folder.mkpath(QStringLiteral(".")))
-        return;
     QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(PrefsCodec::write(store().entries));
-    file.commit();
+    const bool written = folder.mkpath(QStringLiteral(".")) && file.open(QIODevice::WriteOnly)
+                      && file.write(PrefsCodec::write(store().entries)) >= 0 && file.commit();
+    if (!written)
+        reportFailedWrite();
 }
 
 // Names match byte for byte, case-sensitively; the first match serves.

@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,9 +59,19 @@ quint16 low16(qint32 value)
     return quint16(quint32(value) & 0xFFFF);
 }
 
+// The length of the longest start of the text that the file holds and that
+// ends between two characters: a UTF-8 continuation byte never starts the rest.
+qsizetype storedLength(const QByteArray &text)
+{
+    qsizetype length = std::min(text.size(), kMaxTextLength);
+    while (length > 0 && length < text.size() && (quint8(text.at(length)) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
 void writeText(QDataStream &out, const QByteArray &text, bool flag)
 {
-    const QByteArray plain = text.left(kMaxTextLength);
+    const QByteArray plain = text.left(storedLength(text));
     const QByteArray stored = flag ? Prefs::Encode(plain) : plain;
     out << quint16(plain.size());
     out.writeRawData(stored.constData(), int(stored.size()));
@@ -101,10 +112,13 @@ public:
         return m_ok ? qFromBigEndian<Number>(run.constData()) : Number(0);
     }
 
-    // A length field is never negative, so it is read unsigned.
+    // The length field is signed; a negative one ends the reading.
     QByteArray text(bool flag)
     {
-        const QByteArray stored = bytes(number<quint16>());
+        const qint16 length = number<qint16>();
+        if (length < 0)
+            m_ok = false;
+        const QByteArray stored = bytes(length);
         return flag ? Prefs::Decode(stored) : stored;
     }
 

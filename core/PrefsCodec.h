@@ -55,8 +55,13 @@ struct Entries
     QList<Entry<Colour>> colours;
 };
 
-// The longest name or text the 16-bit length field holds; longer ones are cut.
+// The longest name or text the 16-bit length field holds; longer ones are
+// cut, never inside a UTF-8 character.
 inline constexpr qsizetype kMaxTextLength = 32767;
+
+// More than any real store holds; a larger file is read up to here, keeping
+// its complete records, so an outsized file cannot stall start-up.
+inline constexpr qint64 kReadBound = 1024 * 1024;
 
 // The whole file: every Boolean record first, then doubles, integers,
 // singles, texts and colours, each kind in its list's order.
@@ -64,8 +69,8 @@ QByteArray write(const Entries &entries);
 
 // Records of any type in any order, each appended to its kind's list. Reading
 // stops at the first record that the remaining bytes do not hold whole, so a
-// cut file yields its complete records. An unknown type adds nothing and its
-// next byte starts the next record.
+// cut file yields its complete records, and at a negative length field. An
+// unknown type adds nothing and its next byte starts the next record.
 Entries read(const QByteArray &bytes);
 
 }

@@ -1,6 +1,7 @@
 #include "core/Prefs.h"
 #include "core/PrefsCodec.h"
 #include "platform/Folders.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestFolders.h"
 
 #include <QFile>
@@ -73,6 +74,7 @@ private slots:
     void failedWriteKeepsValuesForTheNextSet_data();
     void failedWriteKeepsValuesForTheNextSet();
     void rawBytesSurviveARewrite();
+    void anOutsizedFileLoadsItsRecordsUpToTheBound();
     void valuesSurviveAReload();
 };
 
@@ -145,6 +147,12 @@ void TestPrefs::writesWholeNumbersAndLow16Bits_data()
     entries = {};
     entries.integers = {{"I", 70000, false}};
     QTest::newRow("integer beyond 16 bits") << entries << hex("03 00 00 01 49 11 70");
+
+    // 32,767 bytes would end inside the 16,384th "é" (C3 A9).
+    entries = {};
+    entries.texts = {{"T", QString(20000, u'\u00E9').toUtf8(), false}};
+    QTest::newRow("long text cut between two characters")
+        << entries << hex("05 00 00 01 54 7F FE") + QString(16383, u'\u00E9').toUtf8();
 }
 
 void TestPrefs::writesWholeNumbersAndLow16Bits()
@@ -177,6 +185,13 @@ void TestPrefs::readsThenRewrites_data()
         << booleanRecord + hex("01 00 7F FF 41 42") << booleanRecord;
     QTest::newRow("name length FFFF beyond the end")
         << booleanRecord + hex("05 00 FF FF 41") << booleanRecord;
+    // Length fields are signed: a negative one ends the reading, even when
+    // as many bytes follow.
+    QTest::newRow("negative name length")
+        << booleanRecord + hex("01 00 80 00") + QByteArray(0x8000, 'A') + hex("01") + booleanRecord
+        << booleanRecord;
+    QTest::newRow("negative text length")
+        << booleanRecord + hex("05 00 00 01 54 80 00") + QByteArray(0x8000, 'a') + booleanRecord << booleanRecord;
 }
 
 void TestPrefs::readsThenRewrites()
@@ -405,16 +420,26 @@ void TestPrefs::failedWriteKeepsValuesForTheNextSet()
         writeFile(blockerPath, "not a folder");
     platform::Folders::overridePreferences(rootDir.filePath(preferencesFolder));
     Prefs::SetName(kFileName, QStringLiteral("????"));
+    RecordingDesktop desktop;
 
+    // One action's failed writes are reported once, naming the file.
     Prefs::SetIntegerValue(QStringLiteral("Port"), 23, false);
+    Prefs::SetIntegerValue(QStringLiteral("Timeout"), 10, false);
     QCOMPARE(Prefs::GetIntegerValue(QStringLiteral("Port"), 0, false), 23);
+    const QString path = QDir(rootDir.filePath(preferencesFolder)).filePath(kFileName);
+    const QString message = QStringLiteral("Warning - Could not save the preferences in ") + QDir::toNativeSeparators(path);
+    QCOMPARE(desktop.messages, QStringList{message});
+    // The next action's are reported again.
+    QCoreApplication::sendPostedEvents();
+    Prefs::SetIntegerValue(QStringLiteral("Port"), 23, false);
+    QCOMPARE(desktop.messages, QStringList({message, message}));
 
     QVERIFY(QFileInfo(blockerPath).isDir() ? QDir(blockerPath).removeRecursively() : QFile::remove(blockerPath));
     Prefs::SetBooleanValue(QStringLiteral("Bell"), true, false);
 
     const QByteArray file = readFile(QDir(rootDir.filePath(preferencesFolder)).filePath(kFileName));
     platform::Folders::clearOverrides();
-    QCOMPARE(file.toHex(' '), (kBell + kPort).toHex(' '));
+    QCOMPARE(file.toHex(' '), (kBell + kPort + hex("03 00 00 07") + "Timeout" + hex("00 0A")).toHex(' '));
 }
 
 void TestPrefs::rawBytesSurviveARewrite()
@@ -430,6 +455,29 @@ void TestPrefs::rawBytesSurviveARewrite()
 
     QCOMPARE(readFile(path).toHex(' '),
              (hex("01 00 00 02 C3 28 01") + kPort + hex("05 00 00 01 54 00 03 FF FE 80")).toHex(' '));
+}
+
+// No real store comes near the bound; a file past it is read up to it, and
+// keeps the records it holds whole, so start-up does not stall on it.
+void TestPrefs::anOutsizedFileLoadsItsRecordsUpToTheBound()
+{
+    TestFolders folders;
+    const QString path = folders.preferences().filePath(kFileName);
+    Entries filler;
+    filler.texts = {{"Filler", QByteArray(32000, 'x'), false}};
+    const QByteArray fillerRecord = PrefsCodec::write(filler);
+    const qsizetype wholeRecords = (PrefsCodec::kReadBound - kBell.size()) / fillerRecord.size();
+    writeFile(path, kBell + fillerRecord.repeated(wholeRecords + 3) + kPort);
+    Prefs::SetName(kFileName, QStringLiteral("????"));
+
+    Prefs::SetStringValue(QStringLiteral("SerialName"), QStringLiteral("modem"), false);
+
+    // The bell and the filler records wholly inside the bound; the rest is gone.
+    const QByteArray rewritten = readFile(path);
+    QCOMPARE(rewritten.size(), kBell.size() + fillerRecord.size() * wholeRecords + kSerialName.size());
+    QVERIFY(rewritten.startsWith(kBell));
+    QVERIFY(rewritten.endsWith(kSerialName));
+    QCOMPARE(Prefs::GetIntegerValue(QStringLiteral("Port"), 8000, false), 8000);
 }
 
 void TestPrefs::valuesSurviveAReload()
