@@ -1,14 +1,26 @@
 #include "core/ClusterList.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 namespace {
+
 constexpr int kFieldCount = 4;
+
+// UTF-8, or Latin-1 for a file that is not valid UTF-8: a list written by an
+// older editor keeps its accented names.
+QString decoded(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 }
 
 ClusterList parseClusterList(const QByteArray &bytes)
 {
-    QString text = QString::fromUtf8(bytes);
+    QString text = decoded(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // An empty file is one empty piece: the lists keep their single empty

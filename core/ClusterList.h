@@ -13,6 +13,7 @@ struct ClusterList
     QStringList name;
 };
 
+// The bytes are read as UTF-8, or as Latin-1 when they are not valid UTF-8.
 // Lines end in CR, CR LF or LF. The text after the last line break is an
 // unfinished line and is not read. Each line holds up to four fields split at
 // "," and taken as they stand: a missing field is empty, later ones dropped.

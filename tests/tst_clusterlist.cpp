@@ -55,6 +55,9 @@ void TestClusterList::parses_data()
     QTest::newRow("two fields") << QByteArray("h,23\r") << QStringList{kEmpty, QStringLiteral("h|23||")};
     QTest::newRow("UTF-8") << QByteArray("h,23,DX,G\xC3\xB6sta\r")
                            << QStringList{kEmpty, QStringLiteral("h|23|DX|Gösta")};
+    QTest::newRow("not UTF-8: Latin-1") << QByteArray("h,23,DX,Z\xFCrich\rh,23,DX,G\xC3\xB6sta\r")
+                                        << QStringList{kEmpty, QStringLiteral("h|23|DX|Zürich"),
+                                                       QStringLiteral("h|23|DX|GÃ¶sta")};
 }
 
 void TestClusterList::parses()
