@@ -62,11 +62,21 @@ double centralAngle(const Point &home, const Point &dx)
     return a;
 }
 
+// Character by character, so the text keeps its length: QString::toUpper
+// makes "SS" of one "ß".
+QString upperCase(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
 }
 
 QString LocatorToLatLon(const QString &locator)
 {
-    QString upper = locator.toUpper();
+    QString upper = upperCase(locator);
     if (upper == u"N POLE" || upper == u"S POLE")
         return QString();
 
@@ -112,6 +122,10 @@ qint32 Bearing(const QString &homeLocator, const QString &dxLocator)
     const double a = centralAngle(home, dx);
     const double y = std::sin(dx.longitude - home.longitude) * std::cos(dx.latitude) * std::cos(home.latitude);
     const double x = std::sin(dx.latitude) - std::sin(home.latitude) * std::cos(a);
+    // Texts that are no real locators can give two distinct points that the
+    // formula cannot tell apart (latitudes 90 and 450): no bearing either.
+    if (y == 0 && x == 0)
+        return 0;
     // x = 0 makes the quotient infinite, and atan gives the right angle.
     double b = std::atan(std::abs(y / x));
     if (x < 0)

@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
+
 namespace NumberText {
 
 QString fromNumber(double value)
@@ -34,7 +37,9 @@ double toNumber(const QString &text)
     if (digits == 0)
         return 0;
     // QString::toDouble reads the C locale whatever the user's locale is.
-    return text.mid(start, end - start).toDouble();
+    const double number = text.mid(start, end - start).toDouble();
+    // Digits beyond the double's range read as its largest value, never as infinity.
+    return std::clamp(number, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
 }
 
 }

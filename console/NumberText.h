@@ -15,6 +15,7 @@ QString fromNumber(double value);
 // The number at the start of the text (after any blanks): an optional sign,
 // digits and an optional fraction; whatever follows is ignored. Text that does
 // not start with a number reads as 0, so "14025.0 " gives 14025 and "abc" 0.
+// A number beyond the double's range reads as the largest double of its sign.
 double toNumber(const QString &text);
 
 }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestLocator : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ void TestLocator::latLonText_data()
     QTest::newRow("3 characters") << "IO8" << ",0,0";
     QTest::newRow("5 characters") << "IO85X" << ",0,0";
     QTest::newRow("empty") << "" << ",0,0";
+    // Each character keeps its place: "ß" has no one-letter upper case.
+    QTest::newRow("sharp s keeps the length") << u"\u00DF\u00DFXA"_qs << u"\u00DF\u00DFXAMM,1490.5,-2981"_qs;
 }
 
 void TestLocator::latLonText()
@@ -160,6 +164,8 @@ void TestLocator::leadingNumber_data()
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("not a number word") << "nan" << 0.0;
     QTest::newRow("locator letter") << "X" << 0.0;
+    QTest::newRow("beyond the range") << QString(400, u'9') << std::numeric_limits<double>::max();
+    QTest::newRow("beyond the range, negative") << u'-' + QString(400, u'9') << std::numeric_limits<double>::lowest();
 }
 
 void TestLocator::leadingNumber()
