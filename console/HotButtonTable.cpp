@@ -95,8 +95,12 @@ Flaw findFlaw(const Columns &table)
 {
     for (int index = 0; index < kHotButtonCount; ++index) {
         for (int column = 0; column < kColumnCount; ++column) {
-            if (table[column].value(index).contains(QLatin1Char(',')))
+            const QString entry = table[column].value(index);
+            if (entry.contains(QLatin1Char(',')))
                 return {Flaw::Comma, column, index};
+            // A command holding one would send two.
+            if (entry.contains(QLatin1Char('\r')) || entry.contains(QLatin1Char('\n')))
+                return {Flaw::LineBreak, column, index};
         }
     }
     for (int column = 0; column < kColumnCount; ++column) {

@@ -49,10 +49,11 @@ Columns current();
 void load();
 
 // The first entry that storing would not give back as it was: one holding
-// ",", or a column too long for the preference file, which would cut it.
+// "," or a line break, or a column too long for the preference file, which
+// would cut it.
 struct Flaw
 {
-    enum Kind { None, Comma, TooLong };
+    enum Kind { None, Comma, LineBreak, TooLong };
     Kind kind = None;
     int column = 0;
     int index = 0; // for TooLong: the column's longest entry

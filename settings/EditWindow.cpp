@@ -27,8 +27,22 @@ const ColumnDesign kColumnDesigns[HotButtonTable::kColumnCount] = {{59, 56}, {12
 
 const QString kCommaRefused =
     QStringLiteral("A button's title, command or help text cannot contain a comma. Please remove it and save again.");
+const QString kLineBreakRefused = QStringLiteral(
+    "A button's title, command or help text cannot contain a line break. Please remove it and save again.");
 const QString kTooLongRefused =
     QStringLiteral("The button texts are too long to be stored. Please shorten them and save again.");
+
+QString refusal(Flaw::Kind kind)
+{
+    switch (kind) {
+    case Flaw::Comma:
+        return kCommaRefused;
+    case Flaw::LineBreak:
+        return kLineBreakRefused;
+    default:
+        return kTooLongRefused;
+    }
+}
 
 }
 
@@ -130,6 +144,8 @@ void EditWindow::_CreateControls1()
 void EditWindow::eventOpen()
 {
     showInFields(HotButtonTable::current());
+    // Not on "Save", the first control: a key typed at once edits, not saves.
+    Titlefield[0]->setFocus();
 }
 
 HotButtonTable::Columns EditWindow::fields() const
@@ -155,7 +171,7 @@ void EditWindow::showInFields(const HotButtonTable::Columns &table)
 void EditWindow::refuse(const Flaw &flaw)
 {
     HotButtonField *field = column(flaw.column)[flaw.index];
-    platform::desktop().showMessage(flaw.kind == Flaw::Comma ? kCommaRefused : kTooLongRefused);
+    platform::desktop().showMessage(refusal(flaw.kind));
     field->setFocus();
     if (flaw.kind == Flaw::Comma)
         field->setCursorPosition(field->text().indexOf(QLatin1Char(',')));

@@ -7,6 +7,7 @@
 #include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <memory>
@@ -93,6 +94,25 @@ private slots:
         type(*editor, {{3, 9, "changed"}});
         QCOMPARE(EditWindow::instance(), editor);
         QCOMPARE(editor->Helptext[9]->text(), QStringLiteral("changed"));
+    }
+
+    // A key typed at once goes into a field, and each field shows the start
+    // of its text.
+    void opensWithTheFocusInTheFirstTitleShowingTheStartOfEachText()
+    {
+        EditWindow *editor = EditWindow::instance();
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+
+        QCOMPARE(QApplication::focusWidget(), editor->Titlefield[0]);
+        for (int c = 0; c < HotButtonTable::kColumnCount; ++c) {
+            for (int i = 0; i < kHotButtonCount; ++i)
+                QCOMPARE(editor->column(c)[i]->cursorPosition(), 0);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(editor->isOpen());
+        QCOMPARE(editor->Titlefield[0]->text(), QStringLiteral(" DX"));
     }
 
     void defaultsShowTheBuiltInTableAndStoreNothing()
@@ -212,6 +232,22 @@ private slots:
         QCOMPARE(preferenceFile(), before);
         QCOMPARE(HotButtonTable::current(), m_table);
         QCOMPARE(hotButtonCaptions(*m_console), m_table[HotButtonTable::Titles]);
+    }
+
+    // A field holds one line, but a table can come from elsewhere: a command
+    // with a line break would send two.
+    void aLineBreakIsNeverStored()
+    {
+        const QByteArray before = preferenceFile();
+        const Columns withBreak = edited(m_table, {{1, 2, "SH/DX/10 50\r\nBYE"}});
+
+        const HotButtonTable::Flaw flaw = HotButtonTable::save(withBreak);
+
+        QCOMPARE(flaw.kind, HotButtonTable::Flaw::LineBreak);
+        QCOMPARE(flaw.column, 1);
+        QCOMPARE(flaw.index, 2);
+        QCOMPARE(preferenceFile(), before);
+        QCOMPARE(HotButtonTable::current(), m_table);
     }
 
     // What Save stores, the next start reads back: every entry but an empty
