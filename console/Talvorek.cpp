@@ -440,13 +440,13 @@ bool Talvorek::_EditEditButtons_Action()
     return false;
 }
 
-void Talvorek::Initialise()
+bool Talvorek::Initialise()
 {
     const QStringList ports = platform::serialPorts().names();
     // A machine without serial ports has no bridge, and "Serial" is not even read.
     if (ports.isEmpty() || !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false)) {
         replaceBridge(nullptr);
-        return;
+        return true;
     }
     const QString name = Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
     if (!ports.contains(name)) {
@@ -454,7 +454,7 @@ void Talvorek::Initialise()
         platform::desktop().showMessage(QStringLiteral("Your Previous Serial Port ") + name
                                         + QStringLiteral(" is no longer available"));
         showPreferencesOnMiscTab();
-        return;
+        return false;
     }
     replaceBridge(new TNCEmulator(name, TelnetSocket1, this));
     if (!TNC->openLine()) {
@@ -463,7 +463,9 @@ void Talvorek::Initialise()
         platform::desktop().showMessage(
             QStringLiteral("Sorry this Serial Port may be in use by another application."));
         showPreferencesOnMiscTab();
+        return false;
     }
+    return true;
 }
 
 // Closes the bridge there was and puts this one (or none) in its place; the

@@ -79,8 +79,9 @@ public:
     platform::CheckBox *PhoneticBtn = nullptr;
     QGroupBox *GroupBox3 = nullptr;
 
-    // Makes or drops the serial bridge as the preferences say.
-    void Initialise();
+    // Makes or drops the serial bridge as the preferences say; false when it
+    // reported a port that is missing or cannot be opened.
+    bool Initialise();
 
     // Writes one line and CR LF to the node and shows the busy wheel.
     void sendCommand(const QString &line);

@@ -4,6 +4,7 @@
 #include "console/NumberText.h"
 #include "core/Globals.h"
 #include "core/Prefs.h"
+#include "core/PrefsCodec.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kShortestTimeout = 5;
 constexpr int kLongestTimeout = 60;
+// The preference file holds integers in 16 bits, signed.
+constexpr qint32 kHighestPort = std::numeric_limits<qint16>::max();
 
 // The number a typed field holds, as far as it is a number at all.
 qint32 wholeNumber(const QString &text)
@@ -46,6 +49,21 @@ QString PreferencesForm::saveRefusal() const
     // As typed: a field of blanks counts as filled.
     if (callsign.isEmpty() || address.isEmpty() || port.isEmpty())
         return QStringLiteral("Callsign, Address and Port required");
+    for (const QString *text : {&callsign, &locator, &address, &port, &info, &timeout}) {
+        if (text->contains(QLatin1Char('\r')) || text->contains(QLatin1Char('\n')))
+            return QStringLiteral("A field cannot hold a line break. Please remove it and save again.");
+        if (text->toUtf8().size() > PrefsCodec::kMaxTextLength)
+            return QStringLiteral("A field is too long to be stored (at most %1 bytes). Please shorten it and save "
+                                  "again.")
+                .arg(PrefsCodec::kMaxTextLength);
+    }
+    return portRefusal(port);
+}
+
+QString PreferencesForm::portRefusal(const QString &port)
+{
+    if (wholeNumber(port) > kHighestPort)
+        return QStringLiteral("The port number cannot be above %1").arg(kHighestPort);
     return QString();
 }
 
@@ -90,7 +108,7 @@ void PreferencesForm::save() const
 
 int serialPortRow(const QStringList &ports, const QString &storedName)
 {
-    if (ports.isEmpty())
-        return -1;
-    return int(std::max<qsizetype>(ports.indexOf(storedName), 0));
+    if (storedName.isEmpty() && !ports.isEmpty())
+        return 0;
+    return int(ports.indexOf(storedName));
 }

@@ -14,8 +14,8 @@ struct PreferencesForm
     QString port;
     QString info;
     QString timeout; // seconds
-    // The serial port: the stored name when the form is read, the chosen
-    // port's name when it is saved.
+    // The serial port: the stored name when the form is read; when it is
+    // saved, the chosen port's name, or the stored name while none is chosen.
     QString serialName;
     bool arCluster = true;
     bool warn = true;
@@ -29,8 +29,12 @@ struct PreferencesForm
     // settings.
     static PreferencesForm fromSettings();
 
-    // Why Save must refuse the form; empty when it may go on.
+    // Why Save must refuse the form; empty when it may go on. Beyond the
+    // required fields, a text the preference file would not give back as it
+    // is refused: one with a line break, or one too long to be stored.
     QString saveRefusal() const;
+    // Why a port cannot be stored: the file holds no number above 32767.
+    static QString portRefusal(const QString &port);
     // The form as Save keeps it: callsign and address trimmed, and a
     // time-out outside 5 to 60 seconds replaced by "5".
     PreferencesForm correctedForSave() const;
@@ -39,5 +43,7 @@ struct PreferencesForm
 };
 
 // The row of the serial pop-up to choose: the first port with the stored
-// name, else the first port; -1 when there is no port.
+// name, or the first port when no name is stored yet; -1 when there is no
+// port, or no port has the stored name, so that the user's choice is not
+// replaced by another port unless the user picks one.
 int serialPortRow(const QStringList &ports, const QString &storedName);

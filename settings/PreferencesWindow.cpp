@@ -207,6 +207,7 @@ void PreferencesWindow::eventOpen()
     const QStringList ports = platform::serialPorts().names();
     for (const QString &port : ports)
         SerialPopupMenu->addRow(port);
+    m_storedSerialName = settings.serialName;
     SerialPopupMenu->chooseRow(serialPortRow(ports, settings.serialName));
 }
 
@@ -226,7 +227,7 @@ PreferencesForm PreferencesWindow::form() const
     entered.port = Port->text();
     entered.info = info->text();
     entered.timeout = timeoutfield->text();
-    entered.serialName = SerialPopupMenu->chosenText();
+    entered.serialName = SerialPopupMenu->chosenRow() < 0 ? m_storedSerialName : SerialPopupMenu->chosenText();
     entered.arCluster = ARBtn->value();
     entered.warn = warncheckbox->value();
     entered.soundEffects = SoundEffectsCheckbox->value();
@@ -255,6 +256,12 @@ void PreferencesWindow::AddButton_Action()
             platform::desktop().showMessage(ClusterListEdit::fieldBreakMessage);
             return;
         }
+    }
+    // A node that Save could not store is not offered in the list either.
+    const QString portRefusal = PreferencesForm::portRefusal(port);
+    if (!portRefusal.isEmpty()) {
+        platform::desktop().showMessage(portRefusal);
+        return;
     }
     Address->setText(address);
     Port->setText(port);
@@ -301,13 +308,17 @@ void PreferencesWindow::SavePushButton_Action()
     Address->setText(saved.address);
     saved.save();
 
+    bool serialPortFound = true;
     if (Talvorek *console = Talvorek::instance()) {
-        console->Initialise();
+        serialPortFound = console->Initialise();
         // A connection open or being opened logs off; the next one uses the new settings.
         if (console->ConnectBtn->text() == ConnectCaptions::disconnect)
             console->ConnectBtn->click();
     }
-    close();
+    // The console has turned the dialog to its "Misc" page, where the user
+    // can choose another port.
+    if (serialPortFound)
+        close();
 }
 
 void PreferencesWindow::PushButton2_Action()

@@ -83,4 +83,7 @@ private:
 
     PreferencesForm form() const;
     void addClusterRows();
+
+    // Stored again unchanged while the serial pop-up has no row chosen.
+    QString m_storedSerialName;
 };

@@ -61,6 +61,45 @@ private slots:
         QCOMPARE(form.saveRefusal(), refused ? QStringLiteral("Callsign, Address and Port required") : QString());
     }
 
+    // What the preference file would not give back as it was.
+    void saveRefusesWhatTheStoreCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString lineBreak = QStringLiteral("A field cannot hold a line break. Please remove it and save again.");
+        const QString tooLong = QStringLiteral(
+            "A field is too long to be stored (at most 32767 bytes). Please shorten it and save again.");
+        const QString portTooHigh = QStringLiteral("The port number cannot be above 32767");
+
+        QTest::newRow("port 32767") << "port" << "32767" << "";
+        QTest::newRow("port 32768") << "port" << "32768" << portTooHigh;
+        QTest::newRow("port 41112") << "port" << "41112" << portTooHigh;
+        QTest::newRow("port of 400 digits") << "port" << QString(400, u'9') << portTooHigh;
+        QTest::newRow("CR LF in the callsign") << "callsign" << "G4A\r\nBYE" << lineBreak;
+        QTest::newRow("LF in the info") << "info" << "Big\nnode" << lineBreak;
+        QTest::newRow("CR in the locator") << "locator" << "IO91\r" << lineBreak;
+        QTest::newRow("info of 32767 bytes") << "info" << QString(32767, u'a') << "";
+        QTest::newRow("info of 32768 bytes") << "info" << QString(32768, u'a') << tooLong;
+        QTest::newRow("address over 32767 UTF-8 bytes") << "address" << QString(16384, u'\u00E9') << tooLong;
+    }
+
+    void saveRefusesWhatTheStoreCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        PreferencesForm form = filledForm();
+        QString PreferencesForm::*const member = field == "port"       ? &PreferencesForm::port
+                                               : field == "callsign" ? &PreferencesForm::callsign
+                                               : field == "info"     ? &PreferencesForm::info
+                                               : field == "locator"  ? &PreferencesForm::locator
+                                                                     : &PreferencesForm::address;
+        form.*member = text;
+
+        QCOMPARE(form.saveRefusal(), refusal);
+    }
+
     void saveCorrectsTheTimeOut_data()
     {
         QTest::addColumn<QString>("typed");
@@ -112,9 +151,9 @@ private slots:
         const QStringList abc{"A", "B", "C"};
         QTest::newRow("named") << abc << "B" << 1;
         QTest::newRow("no name stored") << abc << "" << 0;
-        QTest::newRow("port gone") << abc << "Z" << 0;
+        QTest::newRow("port gone: no row") << abc << "Z" << -1;
         QTest::newRow("two of that name") << QStringList{"A", "B", "B"} << "B" << 1;
-        QTest::newRow("letter case counts") << abc << "b" << 0;
+        QTest::newRow("letter case counts") << abc << "b" << -1;
         QTest::newRow("no port") << QStringList() << "B" << -1;
     }
 

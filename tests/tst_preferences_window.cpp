@@ -16,6 +16,8 @@
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -156,7 +158,9 @@ private slots:
         QTest::addColumn<int>("chosen");
 
         QTest::newRow("stored port") << QStringList{"ttyA", "ttyB", "ttyC"} << "ttyB" << 1;
-        QTest::newRow("stored port gone") << QStringList{"ttyA", "ttyB", "ttyC"} << "ttyZ" << 0;
+        // The user's choice shows as no row rather than as another port.
+        QTest::newRow("stored port gone") << QStringList{"ttyA", "ttyB", "ttyC"} << "ttyZ" << -1;
+        QTest::newRow("nothing stored yet") << QStringList{"ttyA", "ttyB", "ttyC"} << "" << 0;
         QTest::newRow("no port") << QStringList() << "ttyB" << -1;
     }
 
@@ -266,6 +270,137 @@ private slots:
         QCOMPARE(dialog->timeoutfield->text(), QStringLiteral("99"));
         if (emptied != "Callsign")
             QCOMPARE(dialog->Callsign->text(), QStringLiteral(" G4ABC "));
+    }
+
+    void saveRefusesWhatTheStoreWouldNotGiveBack_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString tooLong = QStringLiteral(
+            "A field is too long to be stored (at most 32767 bytes). Please shorten it and save again.");
+
+        QTest::newRow("port above 32767") << "Port" << "41112" << "The port number cannot be above 32767";
+        QTest::newRow("info over 32767 UTF-8 bytes") << "info" << QString(16384, u'\u00E9') << tooLong;
+        QTest::newRow("address over 32767 UTF-8 bytes") << "Address" << QString(10923, u'\u20AC') << tooLong;
+    }
+
+    void saveRefusesWhatTheStoreWouldNotGiveBack()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Callsign->setText("G4ABC");
+        dialog->findChild<platform::TextField *>(field)->setText(text);
+        const QByteArray stored = preferenceFile();
+        const QString shared = sharedSettings();
+
+        dialog->SavePushButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList{message});
+        QVERIFY(dialog->isOpen() && dialog->isVisible());
+        QCOMPARE(preferenceFile(), stored);
+        QCOMPARE(sharedSettings(), shared);
+        QCOMPARE(dialog->findChild<platform::TextField *>(field)->text(), text);
+    }
+
+    // A port missing today may be back tomorrow: the user's choice stays.
+    void saveKeepsTheStoredSerialPortUntilAnotherIsPicked_data()
+    {
+        QTest::addColumn<QStringList>("ports");
+        QTest::newRow("other ports") << QStringList{"ttyA", "ttyB"};
+        QTest::newRow("no port") << QStringList();
+    }
+
+    void saveKeepsTheStoredSerialPortUntilAnotherIsPicked()
+    {
+        QFETCH(QStringList, ports);
+        m_ports.ports = ports;
+        Prefs::SetStringValue("SerialName", "ttyUSB7", false);
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Callsign->setText("G4ABC");
+
+        dialog->SavePushButton->click();
+
+        QCOMPARE(Prefs::GetStringValue("SerialName", "-", false), QStringLiteral("ttyUSB7"));
+        if (ports.isEmpty())
+            return;
+        dialog = PreferencesWindow::instance();
+        dialog->SerialPopupMenu->chooseRow(1);
+        dialog->SavePushButton->click();
+        QCOMPARE(Prefs::GetStringValue("SerialName", "-", false), QStringLiteral("ttyB"));
+    }
+
+    void saveStaysOpenOnMiscWhenTheSerialPortIsMissing()
+    {
+        m_ports.ports = QStringList{"ttyA"};
+        Prefs::SetStringValue("SerialName", "ttyUSB7", false);
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Callsign->setText("G4ABC");
+        dialog->SerialCheckbox->setValue(true);
+
+        dialog->SavePushButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList("Your Previous Serial Port ttyUSB7 is no longer available"));
+        QVERIFY(dialog->isOpen() && dialog->isVisible());
+        QCOMPARE(dialog->TabPanel1->value(), 1);
+        QCOMPARE(Prefs::GetBooleanValue("Serial", false, false), true);
+        QCOMPARE(gCallsign, QStringLiteral("G4ABC"));
+    }
+
+    void fieldsShowTheStartOfTheirTexts()
+    {
+        gAddress = QStringLiteral("a-very-long-host-name.of-a-cluster-node.example.org");
+        gInfo = QStringLiteral("A node with a description longer than its field is wide");
+
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+
+        for (const platform::TextField *field : dialog->findChildren<platform::TextField *>())
+            QCOMPARE(field->cursorPosition(), 0);
+    }
+
+    // Disk full or no permission: the user hears of it once per Save, and the
+    // settings hold for the rest of the run.
+    void aFailedWriteIsReportedOnceNamingTheFile()
+    {
+        const QString path = m_run->folders.preferences().filePath("Ostrabel Preferences");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path)); // a folder where the file must go
+        const QString message = "Warning - Could not save the preferences in " + QDir::toNativeSeparators(path);
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Callsign->setText("G4ABC");
+
+        dialog->SavePushButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList{message});
+        QCOMPARE(gCallsign, QStringLiteral("G4ABC"));
+        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), QStringLiteral("G4ABC"));
+
+        QCoreApplication::sendPostedEvents();
+        PreferencesWindow::instance()->SavePushButton->click();
+        QCOMPARE(m_run->desktop.messages, QStringList({message, message}));
+    }
+
+    // A callsign pasted with its line end logs in with one line, not two.
+    void aPastedCallsignLogsInWithOneLine()
+    {
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Callsign->clear();
+        QGuiApplication::clipboard()->setText("G4A\r\nBYE");
+        dialog->Callsign->paste();
+
+        dialog->SavePushButton->click();
+        // The loopback node's port is beyond what the dialog may store.
+        QTcpServer node;
+        QVERIFY(node.listen(QHostAddress::LocalHost));
+        gAddress = QStringLiteral("127.0.0.1");
+        gPort = node.serverPort();
+        m_console->ConnectBtn->click();
+
+        QTRY_VERIFY(node.hasPendingConnections());
+        QVERIFY(receives(node.nextPendingConnection(), "G4A BYE\r\n"));
+        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), QStringLiteral("G4A BYE"));
     }
 
     void cancelStoresNothingButTheNodeTypeStays()
@@ -405,7 +540,6 @@ private slots:
 
         QTest::newRow("comma in the address") << " a,b.example " << "N";
         QTest::newRow("comma in the info") << " n.example " << "Big, busy node";
-        QTest::newRow("line break in the info") << " n.example " << "Big\nnode";
     }
 
     void addRefusesAFieldThatWouldSplitItsLine()
@@ -427,6 +561,21 @@ private slots:
         QCOMPARE(dialog->Port->text(), QStringLiteral(" 23"));
         QCOMPARE(dialog->info->text(), info);
         QVERIFY(dialog->isOpen());
+    }
+
+    // The store holds 16-bit signed integers: a higher port would come back
+    // negative, and the node be unreachable.
+    void addRefusesAPortTheStoreCannotHold()
+    {
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Address->setText("n.example");
+        dialog->Port->setText("41112"); // as choosing a node from the list sets it
+
+        dialog->AddButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList("The port number cannot be above 32767"));
+        QCOMPARE(readFile(clustersPath()), kClusters);
+        QCOMPARE(rows(dialog->ClusterPopup), kClusterRows);
     }
 
     void addWithoutTheFileSaysSo()
@@ -458,6 +607,7 @@ private slots:
         QVERIFY(receives(line, "OLDCALL\r\n"));
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Callsign->setText("NEWCALL");
+        dialog->Port->setText("23"); // the loopback node's port is beyond what the store holds
 
         dialog->SavePushButton->click();
 
