@@ -6,6 +6,10 @@
 // on offer. Only four element values are read; everything else is ignored.
 struct UpdateDocument
 {
+    // The file is a few hundred bytes; a reply longer than this is no update
+    // file, and reading on would let an endless one fill our memory.
+    static constexpr qint64 kLargestSize = 64 * 1024;
+
     QString currentVersion;
     QString description;
     bool free = false;

@@ -71,8 +71,12 @@ void UpdateWindow::createControls()
     Timer1 = new platform::Timer(this);
     Timer1->setPeriod(10);
 
+    TransferTimer = new platform::Timer(this);
+    TransferTimer->setPeriod(kTransferTimeout);
+
     connect(PushButton1, &QPushButton::clicked, this, &UpdateWindow::PushButton1_Action);
     connect(Timer1, &platform::Timer::action, this, &UpdateWindow::Timer1_Action);
+    connect(TransferTimer, &platform::Timer::action, this, &UpdateWindow::TransferTimer_Action);
 }
 
 void UpdateWindow::eventOpen()
@@ -85,6 +89,13 @@ void UpdateWindow::eventClose()
 {
     // A check ended early shows no outcome.
     Timer1->setMode(platform::Timer::Off);
+    endRequest();
+}
+
+// The request goes no further and reports nothing more.
+void UpdateWindow::endRequest()
+{
+    TransferTimer->setMode(platform::Timer::Off);
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -99,13 +110,31 @@ void UpdateWindow::PushButton1_Action()
 void UpdateWindow::Timer1_Action()
 {
     m_reply = hp->get(QNetworkRequest(UpdateServer::documentUrl()));
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateWindow::hp_ReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateWindow::hp_Finished);
+    TransferTimer->setMode(platform::Timer::SingleShot);
+}
+
+void UpdateWindow::TransferTimer_Action()
+{
+    endRequest();
+    hp_Error(QNetworkReply::TimeoutError);
+}
+
+// Every part of the reply passes here before the reply is finished.
+void UpdateWindow::hp_ReadyRead()
+{
+    if (m_reply->bytesAvailable() <= UpdateDocument::kLargestSize)
+        return;
+    endRequest();
+    reportUnusableContent();
 }
 
 void UpdateWindow::hp_Finished()
 {
     QNetworkReply *reply = m_reply;
     reply->deleteLater();
+    TransferTimer->setMode(platform::Timer::Off);
     if (isPage(*reply))
         hp_PageReceived(QString::fromUtf8(reply->readAll()));
     else
@@ -125,11 +154,7 @@ void UpdateWindow::hp_Error(int code)
 void UpdateWindow::hp_PageReceived(const QString &content)
 {
     if (!UpdateDocument::isUsable(content)) {
-        platform::desktop().beep();
-        platform::desktop().showMessage(QStringLiteral("There was a problem ")
-                                        + QStringLiteral("with the website content. Please try ")
-                                        + QStringLiteral("again later."));
-        close();
+        reportUnusableContent();
         return;
     }
     const UpdateDocument document = UpdateDocument::read(content);
@@ -142,6 +167,15 @@ void UpdateWindow::hp_PageReceived(const QString &content)
     StaticText1->repaint();
     if (!automaticCheck)
         platform::desktop().showMessage(QStringLiteral("You are using the current version. No update is available."));
+    close();
+}
+
+void UpdateWindow::reportUnusableContent()
+{
+    platform::desktop().beep();
+    platform::desktop().showMessage(QStringLiteral("There was a problem ")
+                                    + QStringLiteral("with the website content. Please try ")
+                                    + QStringLiteral("again later."));
     close();
 }
 

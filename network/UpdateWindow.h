@@ -30,6 +30,9 @@ public:
     QNetworkAccessManager *hp = nullptr;
     platform::StaticText *StaticText1 = nullptr;
     platform::Timer *Timer1 = nullptr;
+    // Ends a request that has not come back whole in this time.
+    platform::Timer *TransferTimer = nullptr;
+    static constexpr int kTransferTimeout = 30000;
 
 protected:
     void layoutWindow() override;
@@ -40,9 +43,13 @@ protected:
 private:
     void PushButton1_Action();
     void hp_Finished();
+    void hp_ReadyRead();
     void hp_Error(int code);
     void hp_PageReceived(const QString &content);
     void Timer1_Action();
+    void TransferTimer_Action();
+    void reportUnusableContent();
+    void endRequest();
     void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
 
     QPointer<QNetworkReply> m_reply;

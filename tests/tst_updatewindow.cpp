@@ -2,6 +2,7 @@
 #include "core/AppClass.h"
 #include "core/MakerWebHost.h"
 #include "core/Startup.h"
+#include "network/UpdateDocument.h"
 #include "network/UpdateServer.h"
 #include "network/UpdateWindow.h"
 #include "platform/ButtonRoles.h"
@@ -200,6 +201,59 @@ private slots:
         QCOMPARE(m_run->desktop.beeps, 1);
         QCOMPARE(m_run->desktop.messages, QStringList{kContentMessage});
         QVERIFY(m_run->desktop.dialogs.isEmpty());
+    }
+
+    void anEndlessReplyIsRefusedAsContent()
+    {
+        m_server->answerWithoutEnd();
+
+        QPointer<UpdateWindow> window = check(false);
+
+        QVERIFY(!window || !window->isOpen());
+        QCOMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_run->desktop.messages, QStringList{kContentMessage});
+        QTRY_COMPARE(m_server->openConnections, 0); // no longer read
+    }
+
+    void aReplyJustOverTheLimitIsRefusedAsContent_data()
+    {
+        QTest::addColumn<qint64>("padding");
+        QTest::addColumn<QStringList>("messages");
+
+        const qint64 room = UpdateDocument::kLargestSize - runningVersionFile().size();
+        QTest::newRow("at the limit") << room << QStringList{kCurrentMessage};
+        QTest::newRow("a byte over") << room + 1 << QStringList{kContentMessage};
+    }
+
+    void aReplyJustOverTheLimitIsRefusedAsContent()
+    {
+        QFETCH(qint64, padding);
+        QFETCH(QStringList, messages);
+        m_server->setReply(200, runningVersionFile() + QByteArray(padding, ' '));
+
+        check(false);
+
+        QCOMPARE(m_run->desktop.messages, messages);
+    }
+
+    void aServerThatNeverAnswersTimesOut()
+    {
+        m_server->answerNothing();
+        QPointer<UpdateWindow> window = UpdateWindow::instance();
+        QCOMPARE(window->TransferTimer->period(), 30000);
+        window->Timer1->fire();
+        QTRY_COMPARE(m_server->requestLines.size(), 1);
+        QVERIFY(window->TransferTimer->isArmed());
+
+        QTimer::singleShot(0, window, [window] { window->TransferTimer->fire(); });
+        window->showModal();
+
+        QVERIFY(!window || !window->isOpen());
+        QCOMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_run->desktop.messages,
+                 QStringList{"There was a communication error with the website. Please try again later. (Code: "
+                             + QString::number(QNetworkReply::TimeoutError) + ")"});
+        QTRY_COMPARE(m_server->openConnections, 0);
     }
 
     void theStatusPlaysNoPart()

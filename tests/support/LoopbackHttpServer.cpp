@@ -46,11 +46,24 @@ void LoopbackHttpServer::readRequest(QTcpSocket *client)
         return;
     disconnect(client, &QTcpSocket::readyRead, this, nullptr);
     requestLines << QString::fromLatin1(head.left(head.indexOf("\r\n")));
-    if (!m_answering)
+    if (m_answer == Answer::Nothing)
         return;
+    if (m_answer == Answer::Endless)
+        return streamWithoutEnd(client);
     client->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n"
                   "Content-Type: text/xml\r\n"
                   "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n"
                   "Connection: close\r\n\r\n" + m_body);
     client->disconnectFromHost();
+}
+
+// More of the body whenever the client has taken what was sent, for as long as it stays.
+void LoopbackHttpServer::streamWithoutEnd(QTcpSocket *client)
+{
+    const QByteArray chunk(64 * 1024, 'x');
+    client->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + chunk);
+    connect(client, &QTcpSocket::bytesWritten, client, [client, chunk] {
+        if (client->bytesToWrite() == 0)
+            client->write(chunk);
+    });
 }

@@ -8,7 +8,8 @@
 class QTcpSocket;
 
 // An HTTP server on 127.0.0.1 that answers every request with one fixed reply
-// and closes the connection, noting the request lines it was sent.
+// and closes the connection (or misbehaves as told), noting the request lines
+// it was sent.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -17,7 +18,9 @@ public:
 
     void setReply(int status, const QByteArray &body);
     // Requests are noted but never answered, so they stay on their way.
-    void answerNothing() { m_answering = false; }
+    void answerNothing() { m_answer = Answer::Nothing; }
+    // Requests are answered with a body that never ends.
+    void answerWithoutEnd() { m_answer = Answer::Endless; }
 
     // http://127.0.0.1:<port>
     QUrl origin() const;
@@ -28,10 +31,13 @@ public:
     int openConnections = 0;
 
 private:
+    enum class Answer { Reply, Nothing, Endless };
+
     void readRequest(QTcpSocket *client);
+    void streamWithoutEnd(QTcpSocket *client);
 
     QTcpServer m_server;
-    bool m_answering = true;
+    Answer m_answer = Answer::Reply;
     int m_status = 200;
     QByteArray m_body;
 };
