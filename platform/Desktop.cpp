@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
-#include <QTextDocument>
 
 namespace platform {
 
@@ -19,7 +20,9 @@ class QtDesktop final : public Desktop
 public:
     void showMessage(const QString &text) override
     {
+        // Messages carry names from settings and the network: never markup.
         QMessageBox box;
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         box.exec();
     }
@@ -53,14 +56,18 @@ QMessageBox::Icon boxIcon(MessageDialog::Icon icon)
 DialogButton QtDesktop::showMessageDialog(const MessageDialog &dialog)
 {
     // The texts may come from outside the application: never read them as
-    // markup. The explanation's label ignores the box's text format, so it
-    // gets its text escaped, blanks and line breaks kept.
+    // markup. The explanation's label ignores the box's text format, so it is
+    // made plain itself; it wraps, and each CR LF, CR or LF breaks its line.
     QMessageBox box;
     box.setWindowTitle(dialog.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(dialog.message);
-    if (!dialog.explanation.isEmpty())
-        box.setInformativeText(Qt::convertFromPlainText(dialog.explanation));
+    if (!dialog.explanation.isEmpty()) {
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r"));
+        box.setInformativeText(QString(dialog.explanation).replace(lineBreak, QStringLiteral("\n")));
+        if (auto *explanation = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            explanation->setTextFormat(Qt::PlainText);
+    }
     box.setIcon(boxIcon(dialog.icon));
     QPushButton *confirm = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(confirm);

@@ -1,0 +1,104 @@
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Reads the next message box once it is on screen, then closes it.
+void readNextBox(const std::function<void(QMessageBox *)> &read)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, read] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->deleteLater();
+        read(box);
+        box->reject();
+    });
+    poll->start(10);
+}
+
+QLabel *label(QMessageBox *box, const char *name)
+{
+    return box->findChild<QLabel *>(QLatin1String(name));
+}
+
+}
+
+// The desktop's own message boxes, as the user sees them: texts from settings
+// and from the network are shown as they are, never read as markup.
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aMessageIsPlainText()
+    {
+        const QString text = QStringLiteral("Your Previous Serial Port <b>tty</b><img src=\"x.png\"> is no longer available");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        readNextBox([&](QMessageBox *box) {
+            shown = label(box, "qt_msgbox_label")->text();
+            format = label(box, "qt_msgbox_label")->textFormat();
+        });
+
+        platform::desktop().showMessage(text);
+
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    void anExplanationIsPlainTextThatWraps_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("lines"); // at least, on screen
+
+        QTest::newRow("CR LF, CR and LF each break the line")
+            << "Faster.\r\nFewer bugs.\rNew map.\nSame price." << "Faster.\nFewer bugs.\nNew map.\nSame price." << 4;
+        QTest::newRow("markup shown as it is") << "<b>Bold</b> &amp; <img src=\"x.png\">"
+                                                << "<b>Bold</b> &amp; <img src=\"x.png\">" << 1;
+        const QString longText = QStringLiteral("This release brings faster spot handling and more. ").repeated(12);
+        QTest::newRow("a long text wraps") << longText << longText << 5;
+    }
+
+    void anExplanationIsPlainTextThatWraps()
+    {
+        QFETCH(QString, explanation);
+        QFETCH(QString, shown);
+        QFETCH(int, lines);
+        platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Version 99.0 is now available.");
+        dialog.explanation = explanation;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        bool withinTheBox = false;
+        int shownLines = 0;
+        readNextBox([&](QMessageBox *box) {
+            const QLabel *shownExplanation = label(box, "qt_msgbox_informativelabel");
+            text = shownExplanation->text();
+            format = shownExplanation->textFormat();
+            const QRect onScreen = box->screen()->availableGeometry();
+            withinTheBox = box->frameGeometry().width() <= onScreen.width()
+                && shownExplanation->geometry().right() < box->width();
+            shownLines = shownExplanation->height() / shownExplanation->fontMetrics().lineSpacing();
+        });
+
+        platform::desktop().showMessageDialog(dialog);
+
+        QCOMPARE(text, shown);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY(withinTheBox);
+        QVERIFY2(shownLines >= lines, qPrintable(QString::number(shownLines)));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
