@@ -72,6 +72,7 @@ void SendMailDialog::_CreateControls0()
 
 void SendMailDialog::SendMessage(const QString &server, const EmailMessage &message, int port)
 {
+    m_outcome = Outcome::Pending;
     CancelButton->setText(kCancel);
     ProgressBar1->setVisible(true);
     SMTPSocket1->setPort(port);
@@ -80,25 +81,29 @@ void SendMailDialog::SendMessage(const QString &server, const EmailMessage &mess
     show();
 }
 
+// The server closes the connection after every dialogue: once the outcome
+// is shown the window goes soon after, but a refusal stays until "OK", so that
+// it can be read. A close before any outcome is a failure like any other.
 void SendMailDialog::SMTPSocket1_Error()
 {
     const int code = SMTPSocket1->lastErrorCode();
-    if (code == platform::TcpSocket::ConnectionDropped) {
-        dismissAfter(1000);
+    if (code == platform::TcpSocket::ConnectionDropped && m_outcome != Outcome::Pending) {
+        if (m_outcome != Outcome::Refused)
+            dismissAfter(1000);
         return;
     }
-    showOutcome(QStringLiteral("Error: ") + QString::number(code));
+    showOutcome(Outcome::Failed, QStringLiteral("Error: ") + QString::number(code));
     dismissAfter(10000);
 }
 
 void SendMailDialog::SMTPSocket1_ServerError(int, const QString &text, const EmailMessage &)
 {
-    showOutcome(text);
+    showOutcome(Outcome::Refused, text);
 }
 
 void SendMailDialog::SMTPSocket1_MailSent()
 {
-    showOutcome(QStringLiteral("Email Sent."));
+    showOutcome(Outcome::Sent, QStringLiteral("Email Sent."));
 }
 
 void SendMailDialog::SMTPSocket1_ConnectionEstablished(const QString &greeting)
@@ -116,8 +121,9 @@ void SendMailDialog::DismissTimer_Action()
     close();
 }
 
-void SendMailDialog::showOutcome(const QString &status)
+void SendMailDialog::showOutcome(Outcome outcome, const QString &status)
 {
+    m_outcome = outcome;
     StatusText->setText(status);
     CancelButton->setText(kOK);
     ProgressBar1->setVisible(false);

@@ -47,7 +47,11 @@ protected:
 private:
     SendMailDialog() = default;
 
+    enum class Outcome { Pending, Sent, Refused, Failed };
+
     void _CreateControls0();
-    void showOutcome(const QString &status);
+    void showOutcome(Outcome outcome, const QString &status);
     void dismissAfter(int milliseconds);
+
+    Outcome m_outcome = Outcome::Pending;
 };

@@ -33,18 +33,16 @@ QString shown(const SendMailDialog *dialog)
         .join(QLatin1Char('|'));
 }
 
-// How the window looked right after it handled each of its client's events.
-QStringList *recordAfterEachEvent(SendMailDialog *dialog)
+// How the window looked right after it handled each of its client's events,
+// noted in the test's own list, which outlives a window that closes too soon.
+void recordAfterEachEvent(SendMailDialog *dialog, QStringList &seen)
 {
-    auto *seen = new QStringList;
     SmtpClient *client = dialog->SMTPSocket1;
-    const auto record = [dialog, seen] { *seen << shown(dialog); };
+    const auto record = [dialog, &seen] { seen << shown(dialog); };
     QObject::connect(client, &SmtpClient::connectionEstablished, dialog, record);
     QObject::connect(client, &SmtpClient::mailSent, dialog, record);
     QObject::connect(client, &SmtpClient::serverError, dialog, record);
     QObject::connect(client, &SmtpClient::error, dialog, record);
-    QObject::connect(dialog, &QObject::destroyed, [seen] { delete seen; });
-    return seen;
 }
 
 QList<SendMailDialog *> mailWindows()
@@ -65,7 +63,7 @@ EmailMessage anAlert()
     return message;
 }
 
-enum class Server { Fake, Closed, UnknownHost };
+enum class Server { Fake, HangsUp, Closed, UnknownHost }; // HangsUp: closes as it accepts
 
 }
 
@@ -184,11 +182,13 @@ private slots:
         QTest::newRow("sent, then the server closes") << Server::Fake << QByteArray() << QByteArray()
                                                       << QStringList{greeted, "Email Sent.|OK|-|off",
                                                                      "Email Sent.|OK|-|1000"};
-        QTest::newRow("refused by the server, which then closes")
+        QTest::newRow("refused by the server, which then closes: waits for OK")
             << Server::Fake << QByteArray("RCPT") << QByteArray("550 5.1.1 No such user")
-            << QStringList{greeted, "5.1.1 No such user|OK|-|off", "5.1.1 No such user|OK|-|1000"};
+            << QStringList{greeted, "5.1.1 No such user|OK|-|off", "5.1.1 No such user|OK|-|off"};
         QTest::newRow("dropped while sending") << Server::Fake << QByteArray("MAIL") << FakeSmtpServer::kDrop
-                                               << QStringList{greeted, kGreeting + "|Cancel|bar|1000"};
+                                               << QStringList{greeted, "Error: 102|OK|-|10000"};
+        QTest::newRow("dropped before the greeting")
+            << Server::HangsUp << QByteArray() << QByteArray() << QStringList{"Error: 102|OK|-|10000"};
         QTest::newRow("refused connection")
             << Server::Closed << QByteArray() << QByteArray() << QStringList{"Error: 200|OK|-|10000"};
         QTest::newRow("unknown server")
@@ -204,15 +204,19 @@ private slots:
         FakeSmtpServer fake;
         if (!verb.isEmpty())
             fake.replies.insert(verb, reply);
+        if (server == Server::HangsUp)
+            fake.greeting = FakeSmtpServer::kDrop;
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 closedPort = closed.serverPort();
         closed.close();
 
         QPointer<SendMailDialog> dialog = SendMailDialog::create();
-        const QStringList *record = recordAfterEachEvent(dialog);
+        QStringList record;
+        recordAfterEachEvent(dialog, record);
         switch (server) {
         case Server::Fake:
+        case Server::HangsUp:
             dialog->SendMessage(QStringLiteral("127.0.0.1"), anAlert(), fake.port());
             break;
         case Server::Closed:
@@ -222,10 +226,13 @@ private slots:
             dialog->SendMessage(QStringLiteral("no-such-mail-server.invalid"), anAlert());
             break;
         }
-        QTRY_COMPARE(*record, seen);
-        QVERIFY(dialog->isVisible());
+        QTRY_COMPARE(record, seen);
+        QVERIFY(dialog && dialog->isVisible());
 
-        dialog->DismissTimer->fire();
+        if (dialog->DismissTimer->isArmed())
+            dialog->DismissTimer->fire();
+        else
+            dialog->CancelButton->click(); // "OK"
         QVERIFY(!dialog->isOpen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog); // and its client and timer with it
@@ -250,9 +257,10 @@ private slots:
     {
         FakeSmtpServer fake;
         QPointer<SendMailDialog> dialog = SendMailDialog::create();
-        const QStringList *record = recordAfterEachEvent(dialog);
+        QStringList record;
+        recordAfterEachEvent(dialog, record);
         dialog->SendMessage(QStringLiteral("127.0.0.1"), anAlert(), fake.port());
-        QTRY_VERIFY(record->contains("Email Sent.|OK|-|off"));
+        QTRY_VERIFY(record.contains("Email Sent.|OK|-|off"));
 
         dialog->CancelButton->click();
 
