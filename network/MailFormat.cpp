@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
@@ -62,14 +64,60 @@ QByteArray headerLine(const QString &name, const QString &value)
     return headerName(name) + ": " + headerValue(value) + kCrLf;
 }
 
-QByteArray dotStuffedBody(const QString &body)
+// SMTP carries lines of at most 998 bytes before their CR LF.
+constexpr qsizetype kLongestWireLine = 998;
+// Quoted-printable keeps its lines within 76 characters, the soft break's "=" included.
+constexpr qsizetype kLongestEncodedLine = 76;
+
+QList<QByteArray> bodyLines(const QString &body)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QList<QByteArray> lines;
+    for (const QString &line : body.split(lineBreak))
+        lines << line.toUtf8();
+    return lines;
+}
+
+// The body goes as it stands when SMTP and the server can carry it: lines
+// within the limit, and bytes beyond 7 bits only to a server that takes them.
+bool needsEncoding(const QList<QByteArray> &lines, bool serverTakes8Bit)
+{
+    for (const QByteArray &line : lines)
+        if (line.size() > kLongestWireLine || (!serverTakes8Bit && isEightBit(line)))
+            return true;
+    return false;
+}
+
+// One line in quoted-printable: printable ASCII but "=" as it is, blanks as
+// they are but at the line's end, every other byte as "=" and two hex digits,
+// and soft breaks ("=" at a line's end) to keep the lines short.
+QList<QByteArray> quotedPrintable(const QByteArray &line)
+{
+    QList<QByteArray> encodedLines;
+    QByteArray encodedLine;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const uchar byte = uchar(line.at(i));
+        const bool blank = byte == ' ' || byte == '\t';
+        const bool asItIs = (byte > ' ' && byte < 0x7F && byte != '=') || (blank && i + 1 < line.size());
+        const QByteArray encoded = asItIs ? QByteArray(1, char(byte))
+                                          : '=' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        if (encodedLine.size() + encoded.size() > kLongestEncodedLine - 1) {
+            encodedLines << encodedLine + '=';
+            encodedLine.clear();
+        }
+        encodedLine += encoded;
+    }
+    encodedLines << encodedLine;
+    return encodedLines;
+}
+
+QByteArray dotStuffed(const QList<QByteArray> &lines)
+{
     QByteArray data;
-    for (const QString &line : body.split(lineBreak)) {
-        if (line.startsWith(QLatin1Char('.')))
+    for (const QByteArray &line : lines) {
+        if (line.startsWith('.'))
             data += '.';
-        data += line.toUtf8() + kCrLf;
+        data += line + kCrLf;
     }
     return data;
 }
@@ -81,12 +129,21 @@ QString wireAddress(const QString &address)
     return QString(address).remove(controlRuns());
 }
 
-QByteArray mailData(const EmailMessage &message, const QDateTime &date)
+QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit)
 {
     QStringList to;
     for (const QString &recipient : message.recipients)
         to << wireAddress(recipient);
-    const QByteArray body = dotStuffedBody(message.bodyPlainText);
+    QList<QByteArray> lines = bodyLines(message.bodyPlainText);
+    const bool encoded = needsEncoding(lines, serverTakes8Bit);
+    if (encoded) {
+        QList<QByteArray> encodedLines;
+        for (const QByteArray &line : std::as_const(lines))
+            encodedLines << quotedPrintable(line);
+        lines = encodedLines;
+    }
+    const QByteArray body = dotStuffed(lines);
+    const QByteArray transferEncoding = encoded ? "quoted-printable" : isEightBit(body) ? "8bit" : "7bit";
 
     QByteArray data;
     data += headerLine(QStringLiteral("Date"), date.toString(Qt::RFC2822Date));
@@ -97,7 +154,7 @@ QByteArray mailData(const EmailMessage &message, const QDateTime &date)
         data += headerLine(name, value);
     data += "MIME-Version: 1.0" + kCrLf;
     data += "Content-Type: text/plain; charset=utf-8" + kCrLf;
-    data += QByteArray("Content-Transfer-Encoding: ") + (isEightBit(body) ? "8bit" : "7bit") + kCrLf;
+    data += "Content-Transfer-Encoding: " + transferEncoding + kCrLf;
     data += kCrLf;
     data += body;
     data += "." + kCrLf;

@@ -17,8 +17,9 @@ QString wireAddress(const QString &address);
 // The message as the DATA command carries it: the standard headers (dated
 // `date`) and the caller's, a blank line and the body, every line ended by
 // CR LF, a body line that starts with "." given a second one, and the closing
-// "." line.
-QByteArray mailData(const EmailMessage &message, const QDateTime &date);
+// "." line. A body with a line too long for SMTP, or with bytes beyond 7 bits
+// for a server that does not take them, goes as quoted-printable.
+QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit);
 
 // True when the text holds bytes beyond 7-bit ASCII.
 bool isEightBit(const QByteArray &text);

@@ -42,7 +42,7 @@ void SmtpClient::sendMail(const EmailMessage &message)
 {
     ++m_dialogue;
     m_message = message;
-    m_data = mailData(message, QDateTime::currentDateTime());
+    m_date = QDateTime::currentDateTime();
     m_step = Step::Idle;
     m_nextRecipient = 0;
     m_serverTakes8Bit = false;
@@ -123,8 +123,10 @@ void SmtpClient::handleReply(int code, const QStringList &lines)
 
 void SmtpClient::mailFrom()
 {
+    // The server has said whether it takes 8 bits: that decides the body's form.
+    m_data = mailData(m_message, m_date, m_serverTakes8Bit);
     QByteArray line = "MAIL FROM:" + path(m_message.fromAddress);
-    if (m_serverTakes8Bit && isEightBit(m_data))
+    if (isEightBit(m_data))
         line += " BODY=8BITMIME";
     command(Step::MailFrom, line);
 }

@@ -4,6 +4,7 @@
 #include "platform/TcpSocket.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -57,7 +58,8 @@ private:
 
     platform::TcpSocket m_socket;
     EmailMessage m_message;
-    QByteArray m_data; // the message as DATA carries it
+    QDateTime m_date;  // when the message was handed over
+    QByteArray m_data; // the message as DATA carries it, once the server's extensions are known
     Step m_step = Step::Idle;
     qsizetype m_nextRecipient = 0;
     bool m_serverTakes8Bit = false;

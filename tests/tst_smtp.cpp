@@ -39,6 +39,23 @@ EmailMessage anAlert(const QString &body = QStringLiteral("DX de N0TEST: 14025.0
                    QStringLiteral("Brevorn DX Alert"), body);
 }
 
+// The text of quoted-printable lines: soft breaks joined, escapes decoded.
+QStringList decodedQuotedPrintable(const QStringList &lines)
+{
+    const QString softBreak = QStringLiteral("=\n");
+    const QByteArray joined = lines.join(QLatin1Char('\n')).remove(softBreak).toLatin1();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        if (joined.at(i) == '=') {
+            decoded += char(joined.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            decoded += joined.at(i);
+        }
+    }
+    return QString::fromUtf8(decoded).split(QLatin1Char('\n'));
+}
+
 // What the client reported, one line per event, in order.
 class EventLog
 {
@@ -193,7 +210,7 @@ private slots:
         EmailMessage mail = message(from, to, subject, QStringLiteral("73"));
         mail.headers = {{QStringLiteral("X-Mailer"), mailer}};
 
-        const QByteArray data = mailData(mail, QDateTime({2026, 3, 5}, {14, 3}, Qt::UTC));
+        const QByteArray data = mailData(mail, QDateTime({2026, 3, 5}, {14, 3}, Qt::UTC), true);
 
         QCOMPARE(data, "Date: 05 Mar 2026 14:03:00 +0000\r\n" + headers
                            + "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
@@ -203,7 +220,7 @@ private slots:
     void longTextBeyondASCIIIsSplitIntoEncodedWords()
     {
         const QString subject = QStringLiteral("Ångström 73 ").repeated(8) + QStringLiteral("😀");
-        const QByteArray data = mailData(message("a@b", {"c@d"}, subject, "x"), QDateTime::currentDateTime());
+        const QByteArray data = mailData(message("a@b", {"c@d"}, subject, "x"), QDateTime::currentDateTime(), true);
 
         const QByteArray subjectOn = after(data, "Subject: ");
         const QByteArray field = subjectOn.left(subjectOn.indexOf("\r\nX-Mailer"));
@@ -224,29 +241,43 @@ private slots:
     void formatsTheBody_data()
     {
         QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("serverTakes8Bit");
         QTest::addColumn<QByteArray>("data"); // after the blank line
         QTest::addColumn<QByteArray>("encoding");
 
         QTest::newRow("the alert's CR line breaks")
-            << "DX de N0TEST\r\r73 de Brevorn" << QByteArray("DX de N0TEST\r\n\r\n73 de Brevorn\r\n.\r\n")
+            << "DX de N0TEST\r\r73 de Brevorn" << true << QByteArray("DX de N0TEST\r\n\r\n73 de Brevorn\r\n.\r\n")
             << QByteArray("7bit");
         QTest::newRow("LF, CR LF and a last line break")
-            << "a\nb\r\nc\r" << QByteArray("a\r\nb\r\nc\r\n\r\n.\r\n") << QByteArray("7bit");
+            << "a\nb\r\nc\r" << true << QByteArray("a\r\nb\r\nc\r\n\r\n.\r\n") << QByteArray("7bit");
         QTest::newRow("lines that start with a dot")
-            << ".\r.hidden\r..two\rend.\r. " << QByteArray("..\r\n..hidden\r\n...two\r\nend.\r\n.. \r\n.\r\n")
+            << ".\r.hidden\r..two\rend.\r. " << true << QByteArray("..\r\n..hidden\r\n...two\r\nend.\r\n.. \r\n.\r\n")
             << QByteArray("7bit");
-        QTest::newRow("empty") << "" << QByteArray("\r\n.\r\n") << QByteArray("7bit");
-        QTest::newRow("text beyond ASCII") << "Café 73" << QByteArray("Caf\xc3\xa9 73\r\n.\r\n")
+        QTest::newRow("empty") << "" << true << QByteArray("\r\n.\r\n") << QByteArray("7bit");
+        QTest::newRow("text beyond ASCII") << "Café 73" << true << QByteArray("Caf\xc3\xa9 73\r\n.\r\n")
                                            << QByteArray("8bit");
+        QTest::newRow("text beyond ASCII to a 7-bit server")
+            << "Café = 73 \r.é" << false << QByteArray("Caf=C3=A9 =3D 73=20\r\n..=C3=A9\r\n.\r\n")
+            << QByteArray("quoted-printable");
+        QTest::newRow("the longest line SMTP carries") << QString(998, 'x') << true
+                                                       << QByteArray(998, 'x') + "\r\n.\r\n" << QByteArray("7bit");
+        QTest::newRow("a longer line, softly broken")
+            << QString(999, 'x') + "\r73" << true
+            << QByteArray(75, 'x').append("=\r\n").repeated(13) + QByteArray(24, 'x') + "\r\n73\r\n.\r\n"
+            << QByteArray("quoted-printable");
+        QTest::newRow("a soft break keeps an escape whole")
+            << QString(74, 'x') + "é" << false << QByteArray(74, 'x') + "=\r\n=C3=A9\r\n.\r\n"
+            << QByteArray("quoted-printable");
     }
 
     void formatsTheBody()
     {
         QFETCH(QString, body);
+        QFETCH(bool, serverTakes8Bit);
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, encoding);
 
-        const QByteArray sent = mailData(anAlert(body), QDateTime::currentDateTime());
+        const QByteArray sent = mailData(anAlert(body), QDateTime::currentDateTime(), serverTakes8Bit);
 
         QCOMPARE(after(sent, "\r\n\r\n"), data);
         QVERIFY(sent.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n"));
@@ -263,33 +294,39 @@ private slots:
         QTest::addColumn<QStringList>("headers");    // From, To and Subject as received
         QTest::addColumn<QStringList>("lines");      // the body as received
         QTest::addColumn<QString>("options");        // what MAIL FROM asked for beyond the address
+        QTest::addColumn<QString>("encoding");       // the body's transfer encoding
 
         QTest::newRow("an alert")
             << "me@example.com" << QStringList{"you@example.net"} << "Brevorn DX Alert"
             << "DX de N0TEST:    14025.0  K1ABC\r\r73 de Brevorn" << "me@example.com"
             << QStringList{"you@example.net"}
             << QStringList{"From: me@example.com", "To: you@example.net", "Subject: Brevorn DX Alert"}
-            << QStringList{"DX de N0TEST:    14025.0  K1ABC", "", "73 de Brevorn"} << "";
+            << QStringList{"DX de N0TEST:    14025.0  K1ABC", "", "73 de Brevorn"} << "" << "7bit";
         QTest::newRow("lines that start with a dot")
             << "me@example.com" << QStringList{"you@example.net"} << "S" << ".\r.hidden\r..two\rQUIT"
             << "me@example.com" << QStringList{"you@example.net"}
             << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
-            << QStringList{".", ".hidden", "..two", "QUIT"} << "";
+            << QStringList{".", ".hidden", "..two", "QUIT"} << "" << "7bit";
         QTest::newRow("two recipients")
             << "me@example.com" << QStringList{"a@example.net", "b@example.org"} << "S" << "73"
             << "me@example.com" << QStringList{"a@example.net", "b@example.org"}
             << QStringList{"From: me@example.com", "To: a@example.net, b@example.org", "Subject: S"}
-            << QStringList{"73"} << "";
+            << QStringList{"73"} << "" << "7bit";
         QTest::newRow("line breaks in settings and text add no header")
             << "me@example.com\n" << QStringList{"you@example.net\r\n"} << "Alert\r\nBcc: victim@example.org"
             << "73" << "me@example.com" << QStringList{"you@example.net"}
             << QStringList{"From: me@example.com", "To: you@example.net", "Subject: Alert Bcc: victim@example.org"}
-            << QStringList{"73"} << "";
+            << QStringList{"73"} << "" << "7bit";
         QTest::newRow("text beyond ASCII")
             << "me@example.com" << QStringList{"you@example.net"} << "S" << "Café – 73"
             << "me@example.com" << QStringList{"you@example.net"}
             << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
-            << QStringList{"Café – 73"} << "mail options: ['BODY=8BITMIME']";
+            << QStringList{"Café – 73"} << "mail options: ['BODY=8BITMIME']" << "8bit";
+        QTest::newRow("a line longer than SMTP carries")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << "DX " + QString(1500, 'x') + "\r73"
+            << "me@example.com" << QStringList{"you@example.net"}
+            << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
+            << QStringList{"DX " + QString(1500, 'x'), "73"} << "" << "quoted-printable";
     }
 
     void deliversToARealServer()
@@ -303,6 +340,7 @@ private slots:
         QFETCH(QStringList, headers);
         QFETCH(QStringList, lines);
         QFETCH(QString, options);
+        QFETCH(QString, encoding);
 
         SmtpClient client;
         EventLog events(client);
@@ -333,14 +371,37 @@ private slots:
         QCOMPARE(receivedHeaders.mid(1, 3), headers);
         QCOMPARE(receivedHeaders.mid(4, 4),
                  QStringList({"X-Mailer: " + kMailer, "MIME-Version: 1.0", "Content-Type: text/plain; charset=utf-8",
-                              QString("Content-Transfer-Encoding: ") + (options.isEmpty() ? "7bit" : "8bit")}));
+                              "Content-Transfer-Encoding: " + encoding}));
         QVERIFY(receivedHeaders.at(8).startsWith("X-Peer: "));
-        QCOMPARE(received.mid(blank + 1), lines);
+        QStringList bodyLines = received.mid(blank + 1);
+        if (encoding == "quoted-printable") {
+            for (const QString &line : std::as_const(bodyLines))
+                QVERIFY(line.size() <= 76);
+            bodyLines = decodedQuotedPrintable(bodyLines);
+        }
+        QCOMPARE(bodyLines, lines);
+    }
+
+    void sendsTheFormattedDataOnTheWire_data()
+    {
+        QTest::addColumn<bool>("serverTakes8Bit");
+        QTest::addColumn<QByteArray>("mailFrom");
+        QTest::addColumn<QByteArray>("encoding");
+
+        QTest::newRow("to a server that takes 8 bits")
+            << true << QByteArray("MAIL FROM:<me@example.com> BODY=8BITMIME") << QByteArray("8bit");
+        QTest::newRow("to a server without 8BITMIME")
+            << false << QByteArray("MAIL FROM:<me@example.com>") << QByteArray("quoted-printable");
     }
 
     void sendsTheFormattedDataOnTheWire()
     {
+        QFETCH(bool, serverTakes8Bit);
+        QFETCH(QByteArray, mailFrom);
+        QFETCH(QByteArray, encoding);
         FakeSmtpServer fake;
+        if (!serverTakes8Bit)
+            fake.replies.insert("EHLO", "250-fake.example\r\n250 HELP");
         SmtpClient client;
         EventLog events(client);
         client.setAddress(QStringLiteral("127.0.0.1"));
@@ -352,10 +413,11 @@ private slots:
         QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
         QCOMPARE(fake.commands.size(), 5);
         QVERIFY(fake.commands.at(0).startsWith("EHLO "));
-        QCOMPARE(fake.commands.mid(1), QList<QByteArray>({"MAIL FROM:<me@example.com> BODY=8BITMIME",
-                                                           "RCPT TO:<you@example.net>", "DATA", "QUIT"}));
-        const QByteArray expected = mailData(alert, QDateTime::currentDateTime());
+        QCOMPARE(fake.commands.mid(1), QList<QByteArray>({mailFrom, "RCPT TO:<you@example.net>", "DATA", "QUIT"}));
+        const QByteArray expected = mailData(alert, QDateTime::currentDateTime(), serverTakes8Bit);
         QCOMPARE(after(fake.data, "\r\n"), after(expected, "\r\n").chopped(3)); // past Date, up to "."
+        QVERIFY(fake.data.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n"));
+        QCOMPARE(isEightBit(fake.data), serverTakes8Bit);
         QCOMPARE(fake.data.count('\n'), fake.data.count("\r\n"));
         QCOMPARE(fake.data.count('\r'), fake.data.count("\r\n"));
     }
