@@ -3,14 +3,31 @@
 #include "core/Globals.h"
 #include "platform/TcpSocket.h"
 
-CrEndedLines crEndedLines(const QByteArray &input)
+#include <utility>
+
+QList<QByteArray> CrLineAssembler::take(const QByteArray &bytes)
 {
-    CrEndedLines ended;
-    for (qsizetype cr = input.indexOf('\r'); cr >= 0; cr = input.indexOf('\r', ended.length)) {
-        ended.lines << input.sliced(ended.length, cr - ended.length);
-        ended.length = cr + 1;
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', start)) {
+        m_unfinished += bytes.sliced(start, cr - start);
+        handOnFullPieces(lines);
+        lines << std::exchange(m_unfinished, {});
+        start = cr + 1;
     }
-    return ended;
+    m_unfinished += bytes.sliced(start);
+    handOnFullPieces(lines);
+    return lines;
+}
+
+// A piece of exactly the longest length stays until the next byte shows
+// whether its line ends there.
+void CrLineAssembler::handOnFullPieces(QList<QByteArray> &lines)
+{
+    qsizetype start = 0;
+    for (; m_unfinished.size() - start > kLongestLine; start += kLongestLine)
+        lines << m_unfinished.sliced(start, kLongestLine);
+    m_unfinished.remove(0, start);
 }
 
 TNCEmulator::TNCEmulator(const QString &portName, platform::TcpSocket *node, QObject *parent)
@@ -19,6 +36,8 @@ TNCEmulator::TNCEmulator(const QString &portName, platform::TcpSocket *node, QOb
     connect(this, &QSerialPort::readyRead, this, &TNCEmulator::Event_DataAvailable);
     connect(this, &QSerialPort::bytesWritten, this, &TNCEmulator::backlogShrank);
     connect(this, &QSerialPort::errorOccurred, this, &TNCEmulator::lineFailed);
+    if (node)
+        connect(node, &platform::TcpSocket::connected, this, &TNCEmulator::discardInput);
 }
 
 bool TNCEmulator::openLine()
@@ -46,20 +65,30 @@ void TNCEmulator::send(const QString &text)
 
 void TNCEmulator::Event_DataAvailable()
 {
+    const QByteArray bytes = readAll();
     if (!m_node || !m_node->isConnected())
-        return; // the input waits here for a connection
-    const CrEndedLines ended = crEndedLines(peek(bytesAvailable()));
+        return;
     // Seven data bits: every byte is a character of its own.
-    for (const QByteArray &line : ended.lines)
+    for (const QByteArray &line : m_input.take(bytes))
         m_node->write(QString::fromLatin1(line) + CRLF);
-    skip(ended.length);
+}
+
+// The connection has come up: input the port holds, read or not, was sent
+// while no node listened.
+void TNCEmulator::discardInput()
+{
+    if (isOpen())
+        clear(Input);
+    m_input.clear();
 }
 
 // A line that has gone (an adapter pulled, a hang-up) would never take the
-// text waiting for it and so hold the console's reading of the node for good.
+// text waiting for it and so hold the console's reading of the node for good;
+// and a port that keeps failing to read keeps reporting it, round after round
+// of the event loop.
 void TNCEmulator::lineFailed(QSerialPort::SerialPortError error)
 {
-    if ((error != ResourceError && error != WriteError) || !isOpen())
+    if ((error != ResourceError && error != WriteError && error != ReadError) || !isOpen())
         return;
     close();
     emit backlogShrank();

@@ -10,17 +10,27 @@ namespace platform {
 class TcpSocket;
 }
 
-// The lines that CRs end in what the serial line has sent so far, each
-// without its CR, and how many bytes they take. Nothing is trimmed: an LF after
-// a CR starts the next line. The unfinished rest after the last CR is not
-// among them.
-struct CrEndedLines
+// Gathers the lines that CRs end in what the serial line sends, read after
+// read, each without its CR. Nothing is trimmed: an LF after a CR starts the
+// next line. Only the bytes of each read are scanned, and a line never grows
+// past kLongestLine: a longer one is handed on in pieces of that length, so a
+// line that sends no CR cannot fill our memory.
+class CrLineAssembler
 {
-    QList<QByteArray> lines;
-    qsizetype length = 0;
-};
+public:
+    // Commands and spots from a logging program are far shorter.
+    static constexpr qsizetype kLongestLine = 1024;
 
-CrEndedLines crEndedLines(const QByteArray &input);
+    // The lines that these bytes end, or that reached the longest length.
+    QList<QByteArray> take(const QByteArray &bytes);
+    qsizetype unfinishedLength() const { return m_unfinished.size(); }
+    void clear() { m_unfinished.clear(); }
+
+private:
+    void handOnFullPieces(QList<QByteArray> &lines);
+
+    QByteArray m_unfinished;
+};
 
 // The serial TNC bridge: a serial port at the line settings of a packet-radio
 // TNC, whose lines go to the cluster node while the console is connected, and
@@ -47,15 +57,22 @@ public:
     bool isBacklogged() const { return isOpen() && bytesToWrite() > kBacklogLimit; }
 
     // Input arrived: while the node is connected, every CR-ended line goes to
-    // it with CR LF; the unfinished rest waits in the port for its CR.
+    // it with CR LF, and the unfinished rest waits here for its CR. Without a
+    // connection the input is dropped: what the logging program sent while no
+    // node listened is no command for the node it connects to next.
     void Event_DataAvailable();
+
+    // What the line has sent that has yet to go to the node.
+    qint64 waitingInput() const { return bytesAvailable() + m_input.unfinishedLength(); }
 
 signals:
     // The line took some of the text waiting for it, or a failed line dropped it all.
     void backlogShrank();
 
 private:
+    void discardInput();
     void lineFailed(QSerialPort::SerialPortError error);
 
     QPointer<platform::TcpSocket> m_node;
+    CrLineAssembler m_input;
 };

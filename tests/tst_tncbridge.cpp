@@ -126,28 +126,44 @@ private slots:
 
     void linesEndAtCr_data()
     {
-        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QList<QByteArray>>("reads");
         QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<qsizetype>("unfinished");
 
-        QTest::newRow("one line") << QByteArray("SH/DX\r") << QList<QByteArray>{"SH/DX"} << qsizetype(6);
-        QTest::newRow("no CR yet") << QByteArray("SH/") << QList<QByteArray>{} << qsizetype(0);
+        const qsizetype longest = CrLineAssembler::kLongestLine;
+        QTest::newRow("one line") << QList<QByteArray>{"SH/DX\r"} << QList<QByteArray>{"SH/DX"} << qsizetype(0);
+        QTest::newRow("no CR yet") << QList<QByteArray>{"SH/"} << QList<QByteArray>{} << qsizetype(3);
+        QTest::newRow("a line in parts") << QList<QByteArray>{"SH/", "D", "X\rW"} << QList<QByteArray>{"SH/DX"}
+                                         << qsizetype(1);
         QTest::newRow("LF after CR starts the next line")
-            << QByteArray("A\r\nB\r") << QList<QByteArray>{"A", "\nB"} << qsizetype(5);
-        QTest::newRow("unfinished rest left") << QByteArray("A\r\nB") << QList<QByteArray>{"A"} << qsizetype(2);
-        QTest::newRow("empty lines") << QByteArray("\r\r") << QList<QByteArray>{"", ""} << qsizetype(2);
-        QTest::newRow("blanks kept") << QByteArray(" a \r") << QList<QByteArray>{" a "} << qsizetype(4);
+            << QList<QByteArray>{"A\r\nB\r"} << QList<QByteArray>{"A", "\nB"} << qsizetype(0);
+        QTest::newRow("empty lines") << QList<QByteArray>{"\r\r"} << QList<QByteArray>{"", ""} << qsizetype(0);
+        QTest::newRow("blanks kept") << QList<QByteArray>{" a \r"} << QList<QByteArray>{" a "} << qsizetype(0);
+        QTest::newRow("the longest line waits for its CR")
+            << QList<QByteArray>{QByteArray(longest, 'x')} << QList<QByteArray>{} << longest;
+        QTest::newRow("the longest line ended")
+            << QList<QByteArray>{QByteArray(longest, 'x'), "\r"} << QList<QByteArray>{QByteArray(longest, 'x')}
+            << qsizetype(0);
+        QTest::newRow("a longer line in pieces, read by read")
+            << QList<QByteArray>{QByteArray(longest, 'x'), "yz"}
+            << QList<QByteArray>{QByteArray(longest, 'x')} << qsizetype(2);
+        QTest::newRow("a longer line in pieces, in one read")
+            << QList<QByteArray>{QByteArray(2 * longest + 1, 'x') + "\r"}
+            << QList<QByteArray>{QByteArray(longest, 'x'), QByteArray(longest, 'x'), "x"} << qsizetype(0);
     }
 
     void linesEndAtCr()
     {
-        QFETCH(QByteArray, input);
+        QFETCH(QList<QByteArray>, reads);
         QFETCH(QList<QByteArray>, lines);
-        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, unfinished);
 
-        const CrEndedLines ended = crEndedLines(input);
-        QCOMPARE(ended.lines, lines);
-        QCOMPARE(ended.length, length);
+        CrLineAssembler input;
+        QList<QByteArray> taken;
+        for (const QByteArray &read : reads)
+            taken << input.take(read);
+        QCOMPARE(taken, lines);
+        QCOMPARE(input.unfinishedLength(), unfinished);
     }
 
     void initialiseMakesOrDropsTheBridge_data()
@@ -251,6 +267,10 @@ private slots:
         QTest::newRow("the rest waits for its CR")
             << QList<QByteArray>{"A\rB", "C\r"} << QByteArray("A\r\nBC\r\n");
         QTest::newRow("an empty line") << QList<QByteArray>{"\r"} << QByteArray("\r\n");
+        QTest::newRow("a line without CR goes in pieces")
+            << QList<QByteArray>{QByteArray(1500, 'x'), QByteArray(1500, 'y') + "\r"}
+            << QByteArray(1024, 'x') + "\r\n" + QByteArray(476, 'x') + QByteArray(548, 'y') + "\r\n"
+                   + QByteArray(952, 'y') + "\r\n";
     }
 
     void linesTypedOnTheLineReachTheNode()
@@ -261,11 +281,11 @@ private slots:
         QTcpSocket *node = connectToNode();
         QVERIFY(node);
 
-        QByteArray allTyped;
+        CrLineAssembler waiting;
         for (const QByteArray &part : typed) {
             m_line->type(part);
-            allTyped += part;
-            QVERIFY(bridgeHolds(allTyped.size() - (allTyped.lastIndexOf('\r') + 1)));
+            waiting.take(part);
+            QVERIFY(bridgeHolds(waiting.unfinishedLength()));
         }
         QVERIFY(m_console->ChasingArrows1->isHidden());
         m_line->type("END\r");
@@ -273,16 +293,15 @@ private slots:
         QVERIFY(pane().isEmpty());
     }
 
-    void linesTypedWhileNotConnectedWaitForTheConnection()
+    void linesTypedWhileNotConnectedNeverReachTheNode()
     {
         openBridge();
-        m_line->type("SH/DX\r");
-        QVERIFY(bridgeHolds(6));
+        m_line->type("SH/DX\rSH/");
 
         QTcpSocket *node = connectToNode();
         QVERIFY(node);
         m_line->type("SH/WWV\r");
-        QVERIFY(receives(node, "SH/DX\r\nSH/WWV\r\n"));
+        QVERIFY(receives(node, "SH/WWV\r\n"));
     }
 
     void theNodesLinesReachTheLineWithoutBel()
@@ -342,6 +361,13 @@ private slots:
         QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
     }
 
+    void aLineThatHangsUpWhileIdleIsClosed()
+    {
+        openBridge();
+        m_line->hangUp();
+        QTRY_VERIFY(!bridge()->isOpen());
+    }
+
     void aLineThatHangsUpHoldsNothing()
     {
         openBridge();
@@ -378,10 +404,10 @@ private:
 
     TNCEmulator *bridge() const { return m_console->findChild<TNCEmulator *>(); }
 
-    // Whether the bridge's port comes to hold just this many unsent bytes.
+    // Whether the bridge comes to hold just this many bytes of the line's input.
     bool bridgeHolds(qint64 bytes) const
     {
-        return QTest::qWaitFor([&] { return bridge()->bytesAvailable() == bytes; });
+        return QTest::qWaitFor([&] { return bridge()->waitingInput() == bytes; });
     }
 
     // Connects, logs in and lets the after-login set-up go, so that the node
