@@ -8,6 +8,8 @@ namespace {
 constexpr char16_t Bel = 7;
 constexpr char16_t Lf = 10;
 constexpr char16_t Cr = 13;
+constexpr char16_t Blank = 32;
+constexpr char16_t Del = 127;
 
 // How many bytes at the end begin a UTF-8 character that is not complete yet.
 qsizetype unfinishedCharacterAtEnd(const QByteArray &bytes)
@@ -87,7 +89,16 @@ QStringList ReceivedTextPass::linesOf(QStringView text)
 
 QString serialCopyOf(const QString &line)
 {
-    QString copy = line;
-    copy.remove(QChar(Bel));
+    QString copy;
+    copy.reserve(line.size() + 1);
+    for (const QChar c : line) {
+        if (c.isLowSurrogate())
+            continue; // its high half stands for the whole character
+        const char16_t code = c.unicode();
+        if (code > Del)
+            copy += QLatin1Char('?');
+        else if (code == Cr || (code >= Blank && code != Del))
+            copy += c;
+    }
     return copy + QChar(Lf);
 }

@@ -44,5 +44,9 @@ private:
     bool m_lastWasCr = false; // an LF that follows it ends no further line
 };
 
-// The copy of a received line for the serial line: BEL removed, LF appended.
+// The copy of a received line for the serial line, which carries 7-bit
+// characters under XON/XOFF flow control: CR kept, every other control
+// character (BEL, XON and XOFF among them) dropped, each character beyond
+// 7 bits sent as "?" (its UTF-8 bytes, cut to 7 bits, could be XON or XOFF
+// themselves), LF appended.
 QString serialCopyOf(const QString &line);

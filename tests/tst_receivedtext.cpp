@@ -37,6 +37,7 @@ private slots:
     void spotSplitAnywhere_data();
     void spotSplitAnywhere();
     void resetForgetsTheUnfinishedLine();
+    void serialCopy_data();
     void serialCopy();
 
     void spotLine_data();
@@ -135,10 +136,25 @@ void TestReceivedText::resetForgetsTheUnfinishedLine()
     QCOMPARE(received.paneText, "login: \r");
 }
 
+void TestReceivedText::serialCopy_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("copy");
+
+    QTest::newRow("BELs dropped, CR kept") << "DX de\a\a\r" << "DX de\r\n";
+    QTest::newRow("empty") << "" << "\n";
+    QTest::newRow("XON, XOFF and other controls dropped")
+        << QStringLiteral("\x13To\x11 ALL\x00\t\x1b[m\x7f\r") << "To ALL[m\r\n";
+    QTest::newRow("beyond 7 bits a question mark each") << QStringLiteral("L\u00d3PEZ \U0001F600\r")
+                                                          << "L?PEZ ?\r\n";
+}
+
 void TestReceivedText::serialCopy()
 {
-    QCOMPARE(serialCopyOf("DX de\a\a\r"), "DX de\r\n");
-    QCOMPARE(serialCopyOf(""), "\n");
+    QFETCH(QString, line);
+    QFETCH(QString, copy);
+
+    QCOMPARE(serialCopyOf(line), copy);
 }
 
 void TestReceivedText::spotLine_data()

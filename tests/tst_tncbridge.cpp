@@ -304,18 +304,33 @@ private slots:
         QVERIFY(receives(node, "SH/WWV\r\n"));
     }
 
-    void theNodesLinesReachTheLineWithoutBel()
+    void theNodesLinesReachTheLineWithoutControlCharacters_data()
     {
+        QTest::addColumn<QList<QByteArray>>("sent"); // by the node, write by write
+        QTest::addColumn<QByteArray>("copied");      // to the line
+
+        QByteArray spotWithoutBel = spotLine(QStringLiteral("K1ABC"));
+        spotWithoutBel.replace('\a', QByteArray());
+        QTest::newRow("a spot without its BELs, lines in parts")
+            << QList<QByteArray>{spotLine(QStringLiteral("K1ABC")) + "WWV de W0ZZZ\r\nTo ALL", " de G4XYZ\r\n"}
+            << spotWithoutBel + "WWV de W0ZZZ\r\nTo ALL de G4XYZ\r\n";
+        QTest::newRow("XON, XOFF and other controls dropped, CR kept")
+            << QList<QByteArray>{"To ALL\x13 de\x11 G4XYZ\x1b[2J\x7f\t\r\n"} << QByteArray("To ALL de G4XYZ[2J\r\n");
+        QTest::newRow("beyond 7 bits a question mark") // U+00D3 is C3 93: on 7 bits, 43 13 is C XOFF
+            << QList<QByteArray>{"73 de L\xc3\x93PEZ\r\n"} << QByteArray("73 de L?PEZ\r\n");
+    }
+
+    void theNodesLinesReachTheLineWithoutControlCharacters()
+    {
+        QFETCH(QList<QByteArray>, sent);
+        QFETCH(QByteArray, copied);
         openBridge();
         QTcpSocket *node = connectToNode();
         QVERIFY(node);
 
-        const QByteArray spot = spotLine(QStringLiteral("K1ABC"));
-        node->write(spot + "WWV de W0ZZZ\r\nTo ALL");
-        node->write(" de G4XYZ\r\n");
-        QByteArray withoutBel = spot;
-        withoutBel.replace('\a', QByteArray());
-        QVERIFY(lineReceives(withoutBel + "WWV de W0ZZZ\r\nTo ALL de G4XYZ\r\n"));
+        for (const QByteArray &part : sent)
+            node->write(part);
+        QVERIFY(lineReceives(copied));
     }
 
     void whilePausedTheNodeWaitsButTheLineStillSends()
