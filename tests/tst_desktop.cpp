@@ -1,37 +1,11 @@
 #include "platform/Desktop.h"
 
-#include <QApplication>
+#include "support/OnScreenMessageBox.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
-
-namespace {
-
-// Reads the next message box once it is on screen, then closes it.
-void readNextBox(const std::function<void(QMessageBox *)> &read)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, read] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->deleteLater();
-        read(box);
-        box->reject();
-    });
-    poll->start(10);
-}
-
-QLabel *label(QMessageBox *box, const char *name)
-{
-    return box->findChild<QLabel *>(QLatin1String(name));
-}
-
-}
 
 // The desktop's own message boxes, as the user sees them: texts from settings
 // and from the network are shown as they are, never read as markup.
@@ -41,12 +15,13 @@ class DesktopTest : public QObject
 private slots:
     void aMessageIsPlainText()
     {
-        const QString text = QStringLiteral("Your Previous Serial Port <b>tty</b><img src=\"x.png\"> is no longer available");
+        const QString text =
+            QStringLiteral("Your Previous Serial Port <b>tty</b><img src=\"x.png\"> is no longer available");
         QString shown;
         Qt::TextFormat format = Qt::AutoText;
-        readNextBox([&](QMessageBox *box) {
-            shown = label(box, "qt_msgbox_label")->text();
-            format = label(box, "qt_msgbox_label")->textFormat();
+        readNextMessageBox([&](QMessageBox *box) {
+            shown = messageBoxLabel(box, "qt_msgbox_label")->text();
+            format = messageBoxLabel(box, "qt_msgbox_label")->textFormat();
         });
 
         platform::desktop().showMessage(text);
@@ -81,8 +56,8 @@ private slots:
         Qt::TextFormat format = Qt::AutoText;
         bool withinTheBox = false;
         int shownLines = 0;
-        readNextBox([&](QMessageBox *box) {
-            const QLabel *shownExplanation = label(box, "qt_msgbox_informativelabel");
+        readNextMessageBox([&](QMessageBox *box) {
+            const QLabel *shownExplanation = messageBoxLabel(box, "qt_msgbox_informativelabel");
             text = shownExplanation->text();
             format = shownExplanation->textFormat();
             const QRect onScreen = box->screen()->availableGeometry();

@@ -11,7 +11,10 @@
 #include "platform/Timer.h"
 #include "support/FreshRun.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OnScreenMessageBox.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -27,11 +30,12 @@ const QString kContentMessage =
 const QUrl kProductPage(QStringLiteral("http://%1/Ostrabel/Ostrabel.htm").arg(QLatin1String(kMakerWebHost)));
 const QUrl kDownload(QStringLiteral("http://dl.example/Brevorn.dmg"));
 
-QByteArray updateFile(const QString &version, const QString &free, const QString &download)
+QByteArray updateFile(const QString &version, const QString &free, const QString &download,
+                      const QString &description = QStringLiteral("Faster.\nFewer bugs."))
 {
     return ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Update>\n"
             "<CurrentVersion>" + version + "</CurrentVersion>\n"
-            "<Description>Faster.\nFewer bugs.</Description>\n"
+            "<Description>" + description + "</Description>\n"
             "<Free>" + free + "</Free>\n"
             "<DownloadURLOSX>" + download + "</DownloadURLOSX>\n</Update>\n")
         .toUtf8();
@@ -175,6 +179,25 @@ private slots:
         QVERIFY(window->ProgressBar1->isHidden());
         QVERIFY(m_run->desktop.messages.isEmpty());
         QCOMPARE(m_run->desktop.beeps, 0);
+    }
+
+    void theDescriptionShowsAsPlainLines()
+    {
+        m_server->setReply(200,
+                           updateFile("99.0", "Yes", kDownload.toString(), "Faster.\rFewer <b>bugs</b>.\r\nSame."));
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        readNextMessageBox([&](QMessageBox *box) {
+            shown = messageBoxLabel(box, "qt_msgbox_informativelabel")->text();
+            format = messageBoxLabel(box, "qt_msgbox_informativelabel")->textFormat();
+        });
+
+        platform::setDesktop(nullptr); // the dialog the user sees
+        check(false);
+        platform::setDesktop(&m_run->desktop);
+
+        QCOMPARE(shown, QStringLiteral("Faster.\nFewer <b>bugs</b>.\nSame."));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void aReplyWithoutStandaloneIsRefused_data()
