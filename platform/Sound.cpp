@@ -1,13 +1,10 @@
 #include "platform/Sound.h"
 
 #include "platform/AiffReader.h"
+#include "platform/Playback.h"
 #include "platform/SmallFile.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QFileInfo>
-#include <QMediaDevices>
 
 namespace platform {
 
@@ -24,24 +21,9 @@ Sound::Sound(QString name, QAudioFormat format, QByteArray pcm)
 {
 }
 
-void Sound::playOnSpeakers() const
+Playback *Sound::playOnSpeakers() const
 {
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull() || !output.isFormatSupported(m_format))
-        return;
-    // The sink owns its buffer and deletes itself once the sound has run out,
-    // so the caller goes on at once and nothing outlives the playing.
-    auto *sink = new QAudioSink(output, m_format);
-    auto *buffer = new QBuffer(sink);
-    buffer->setData(m_pcm);
-    buffer->open(QIODevice::ReadOnly);
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-        if (state == QAudio::IdleState || state == QAudio::StoppedState)
-            sink->deleteLater();
-    });
-    sink->start(buffer);
-    if (sink->error() != QAudio::NoError)
-        sink->deleteLater();
+    return Playback::start(m_format, m_pcm);
 }
 
 }

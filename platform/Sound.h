@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Playback;
+
 // A short sound read from an AIFF file, held as PCM in memory.
 class Sound
 {
@@ -21,8 +23,9 @@ public:
     const QAudioFormat &format() const { return m_format; }
     const QByteArray &pcm() const { return m_pcm; }
 
-    // Plays once on the default output, without waiting.
-    void playOnSpeakers() const;
+    // Plays once on the default output, without waiting. Nothing when that
+    // output cannot play it.
+    Playback *playOnSpeakers() const;
 
 private:
     QString m_name;

@@ -1,0 +1,63 @@
+#include "support/PrivateSoundServer.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+const QString kDaemon = QStringLiteral("pulseaudio");
+
+}
+
+PrivateSoundServer::~PrivateSoundServer()
+{
+    stop();
+}
+
+bool PrivateSoundServer::isInstalled()
+{
+    return !QStandardPaths::findExecutable(kDaemon).isEmpty();
+}
+
+bool PrivateSoundServer::start()
+{
+    // Its own runtime and home folders, so that it meets no other server and
+    // leaves nothing behind; anonymous clients, so that we need no cookie.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    environment.insert(QStringLiteral("HOME"), m_runtime.path());
+    m_daemon.setProcessEnvironment(environment);
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.setStandardOutputFile(QProcess::nullDevice());
+    m_daemon.start(kDaemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--log-level=error"),
+                             QStringLiteral("-L"),
+                             QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socketPath(),
+                             QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=silent")});
+    if (!m_daemon.waitForStarted())
+        return false;
+    const QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(socketPath())) {
+        if (deadline.hasExpired() || m_daemon.state() != QProcess::Running)
+            return false;
+        QThread::msleep(20);
+    }
+    qputenv("PULSE_SERVER", QByteArray("unix:") + socketPath().toLocal8Bit());
+    return true;
+}
+
+void PrivateSoundServer::stop()
+{
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished())
+        m_daemon.kill();
+}
+
+QString PrivateSoundServer::socketPath() const
+{
+    return m_runtime.filePath(QStringLiteral("native"));
+}
