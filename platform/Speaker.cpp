@@ -1,6 +1,9 @@
 #include "platform/Speaker.h"
 
+#include <QAudioDevice>
+#include <QAudioSink>
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QTextToSpeech>
 
@@ -11,7 +14,7 @@ namespace platform {
 namespace {
 
 // speech-dispatcher where its daemon runs; else flite, which needs none.
-QTextToSpeech *workingEngine(QObject *parent)
+QTextToSpeech *workingEngine()
 {
     QStringList engines = QTextToSpeech::availableEngines();
     const auto rank = [](const QString &engine) {
@@ -20,21 +23,40 @@ QTextToSpeech *workingEngine(QObject *parent)
     std::stable_sort(engines.begin(), engines.end(),
                      [&](const QString &a, const QString &b) { return rank(a) < rank(b); });
     for (const QString &engine : engines) {
-        auto *tts = new QTextToSpeech(engine, parent);
+        auto *tts = new QTextToSpeech(engine);
         if (tts->state() != QTextToSpeech::Error)
             return tts;
         delete tts;
     }
-    return new QTextToSpeech(parent);
+    return new QTextToSpeech;
 }
 
+// Whether the default output takes a stream now. After the sound server has
+// gone, Qt goes on naming the output it knew, so only opening one tells.
+bool audioOutputOpens()
+{
+    QAudioFormat format;
+    format.setSampleRate(16000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    QAudioSink trial(QMediaDevices::defaultAudioOutput(), format);
+    const bool opened = trial.start() && trial.error() == QAudio::NoError;
+    trial.stop();
+    return opened;
+}
+
+// An engine that plays its voice in our process is handed a text only while an
+// output opens: Qt 6.4's flite crashes on the sink it has just deleted when
+// the output fails to start. speech-dispatcher plays out of our process.
 class QtSpeaker final : public Speaker
 {
 public:
-    explicit QtSpeaker(QObject *parent)
+    QtSpeaker(QTextToSpeech *engine, QObject *parent)
         : Speaker(parent)
-        , m_engine(workingEngine(this))
+        , m_engine(engine)
+        , m_playsInOurProcess(engine->engine() != u"speechd")
     {
+        m_engine->setParent(this);
         // Queued: an engine may report from inside its say().
         connect(m_engine, &QTextToSpeech::stateChanged, this,
                 [this](QTextToSpeech::State state) {
@@ -49,7 +71,10 @@ public:
     void say(const QString &text) override
     {
         m_saying = true;
-        m_engine->say(text);
+        if (m_playsInOurProcess && !audioOutputOpens())
+            QMetaObject::invokeMethod(this, &QtSpeaker::endUtterance, Qt::QueuedConnection);
+        else
+            m_engine->say(text);
     }
 
 private:
@@ -62,6 +87,7 @@ private:
     }
 
     QTextToSpeech *m_engine;
+    const bool m_playsInOurProcess;
     bool m_saying = false;
 };
 
@@ -76,8 +102,13 @@ Speaker &speaker()
     // Owned by the application, so that the engine ends before the application does.
     static QPointer<Speaker> system;
     if (!system)
-        system = new QtSpeaker(QCoreApplication::instance());
+        system = new QtSpeaker(workingEngine(), QCoreApplication::instance());
     return *system;
+}
+
+Speaker *newSpeaker(const QString &engine, QObject *parent)
+{
+    return new QtSpeaker(new QTextToSpeech(engine), parent);
 }
 
 void setSpeaker(Speaker *replacement)

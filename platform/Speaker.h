@@ -23,6 +23,8 @@ signals:
 
 // The speaker in use: the system's unless a test installed another.
 Speaker &speaker();
+// A speaker on the named text-to-speech engine.
+Speaker *newSpeaker(const QString &engine, QObject *parent);
 // Installs a speaker without taking ownership; nullptr goes back to the system's.
 void setSpeaker(Speaker *replacement);
 

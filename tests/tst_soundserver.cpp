@@ -1,12 +1,24 @@
+#include "console/Talvorek.h"
+#include "core/Globals.h"
+#include "platform/CheckBox.h"
 #include "platform/Playback.h"
+#include "platform/PushButton.h"
 #include "platform/Sound.h"
+#include "platform/Speaker.h"
+#include "platform/TextArea.h"
+#include "support/FreshRun.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextToSpeech>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -23,7 +35,9 @@ bool outputOpens()
 
 }
 
-// Sounds as the speakers get them, from a sound server of the test's own.
+// Sounds and speech as the speakers get them, from a sound server of the
+// test's own. Qt reaches its sound server once, so the server goes away only
+// in the last test.
 class SoundServerTest : public QObject
 {
     Q_OBJECT
@@ -62,7 +76,44 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 us played").arg(playedAtTheEnd).arg(length)));
     }
 
+    // Qt 6.4's flite crashed on the first text after the server had gone.
+    void spotsAfterTheServerHasGoneAreShownAndPassedOver()
+    {
+        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("flite")))
+            QSKIP("No flite voice");
+        FreshRun run;
+        FreshRun::openStore();
+        const std::unique_ptr<platform::Speaker> flite(platform::newSpeaker(QStringLiteral("flite"), nullptr));
+        platform::setSpeaker(flite.get());
+        const auto uninstall = qScopeGuard([] { platform::setSpeaker(nullptr); });
+        QSignalSpy spoken(flite.get(), &platform::Speaker::finished);
+        QTcpServer nodeServer;
+        QVERIFY(nodeServer.listen(QHostAddress::LocalHost));
+        Talvorek *console = Talvorek::instance();
+        gCallsign = QStringLiteral("N0CALL");
+        gAddress = QStringLiteral("127.0.0.1");
+        gPort = nodeServer.serverPort();
+        console->VoiceBtn->setValue(true);
+        console->ConnectBtn->click();
+        QTRY_VERIFY(nodeServer.hasPendingConnections());
+        QTcpSocket *node = nodeServer.nextPendingConnection();
+
+        node->write(spotLine("K1ABC"));
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000); // "Spotted", then the callsign
+
+        m_server.stop();
+        QTRY_VERIFY(!outputOpens());
+        node->write(spotLine("K2DEF"));
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 4, 30000);
+        QVERIFY(console->EditField1->toPlainText().contains(QStringLiteral("K2DEF")));
+    }
+
 private:
+    static QByteArray spotLine(const char *dxCallsign)
+    {
+        return QByteArray("DX de N0TEST:    14025.0  ") + QByteArray(dxCallsign).leftJustified(13) + "cw\a\r\n";
+    }
+
     PrivateSoundServer m_server;
 };
 
