@@ -1,9 +1,8 @@
 #include "platform/Speaker.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
+#include "platform/AudioOutput.h"
+
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QTextToSpeech>
 
@@ -29,20 +28,6 @@ QTextToSpeech *workingEngine()
         delete tts;
     }
     return new QTextToSpeech;
-}
-
-// Whether the default output takes a stream now. After the sound server has
-// gone, Qt goes on naming the output it knew, so only opening one tells.
-bool audioOutputOpens()
-{
-    QAudioFormat format;
-    format.setSampleRate(16000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    QAudioSink trial(QMediaDevices::defaultAudioOutput(), format);
-    const bool opened = trial.start() && trial.error() == QAudio::NoError;
-    trial.stop();
-    return opened;
 }
 
 // An engine that plays its voice in our process is handed a text only while an

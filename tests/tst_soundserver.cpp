@@ -1,5 +1,6 @@
 #include "console/Talvorek.h"
 #include "core/Globals.h"
+#include "platform/AudioOutput.h"
 #include "platform/CheckBox.h"
 #include "platform/Playback.h"
 #include "platform/PushButton.h"
@@ -9,9 +10,6 @@
 #include "support/FreshRun.h"
 #include "support/PrivateSoundServer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,21 +17,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// Whether Qt can open a stream on the default output at this moment.
-bool outputOpens()
-{
-    QAudioFormat format;
-    format.setSampleRate(22050);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
-    return sink.start() && sink.error() == QAudio::NoError;
-}
-
-}
 
 // Sounds and speech as the speakers get them, from a sound server of the
 // test's own. Qt reaches its sound server once, so the server goes away only
@@ -47,15 +30,14 @@ private slots:
         if (!PrivateSoundServer::isInstalled())
             QSKIP("No PulseAudio server to play to");
         QVERIFY(m_server.start());
-        QVERIFY(outputOpens());
+        QVERIFY(platform::audioOutputOpens());
     }
 
     void soundsPlayToTheirEnd_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("shorter than the server's buffer") << "Clickdn.aif";
-        QTest::newRow("connected") << "Slide.aiff";
-        QTest::newRow("two croaks") << "Frog.aif";
+        for (const char *fileName : {"Clickdn.aif", "Slide.aiff", "Frog.aif"})
+            QTest::newRow(fileName) << QString::fromLatin1(fileName);
     }
 
     void soundsPlayToTheirEnd()
@@ -102,7 +84,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000); // "Spotted", then the callsign
 
         m_server.stop();
-        QTRY_VERIFY(!outputOpens());
+        QTRY_VERIFY(!platform::audioOutputOpens());
         node->write(spotLine("K2DEF"));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 4, 30000);
         QVERIFY(console->EditField1->toPlainText().contains(QStringLiteral("K2DEF")));
