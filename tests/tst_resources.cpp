@@ -38,7 +38,7 @@ const SoundResource kSounds[] = {
 
 QByteArray projectResource(const QString &fileName)
 {
-    QFile file(QString::fromLocal8Bit(qgetenv("BREVORN_SOURCE_DIR")) + QStringLiteral("/resources/") + fileName);
+    QFile file(TestFolders::projectResources().filePath(fileName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -24,9 +24,18 @@ QDir TestFolders::preferences() const { return QDir(m_root.filePath(QStringLiter
 QDir TestFolders::application() const { return QDir(m_root.filePath(QStringLiteral("bin"))); }
 QDir TestFolders::resources() const { return QDir(m_root.filePath(QStringLiteral("Resources"))); }
 
+QDir TestFolders::projectResources()
+{
+    const QDir folder(QStringLiteral(BREVORN_SOURCE_DIR "/resources"));
+    if (!folder.exists())
+        qFatal("The project's resource folder %s is missing: rebuild the tests from the source tree.",
+               qPrintable(folder.path()));
+    return folder;
+}
+
 void TestFolders::installProjectResources() const
 {
-    const QDir source(QString::fromLocal8Bit(qgetenv("BREVORN_SOURCE_DIR")) + QStringLiteral("/resources"));
+    const QDir source = projectResources();
     const auto files = source.entryList({QStringLiteral("*.pict"), QStringLiteral("*.tiff"),
                                          QStringLiteral("*.aif"), QStringLiteral("*.aiff")}, QDir::Files);
     for (const QString &name : files)

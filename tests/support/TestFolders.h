@@ -18,6 +18,10 @@ public:
     // Copies the project's own resource files into the resources folder.
     void installProjectResources() const;
 
+    // The project's own resource files, in the source tree this build came
+    // from; ends the test run when that folder is gone.
+    static QDir projectResources();
+
 private:
     QTemporaryDir m_root;
 };
