@@ -204,6 +204,8 @@ int main(int argc, char **argv)
     std::printf("lines per second: %.0f\n", desktop.beeps / seconds);
     std::printf("peak resident memory: %.1f MB\n", peakResidentKilobytes() / 1024.0);
     std::printf("pane lines kept: %d\n", console->EditField1->document()->blockCount());
+    // The figures are out before the application is torn down, whatever becomes of that.
+    std::fflush(stdout);
 
     ::kill(nodeProcess, SIGTERM);
     ::waitpid(nodeProcess, nullptr, 0);
