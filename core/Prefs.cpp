@@ -137,6 +137,11 @@ QString GetStringValue(const QString &name, const QString &defaultValue, bool fl
     return QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag));
 }
 
+bool HoldsBooleanValue(const QString &name)
+{
+    return store().named && find(store().entries.booleans, name.toUtf8());
+}
+
 void SetBooleanValue(const QString &name, bool value, bool flag)
 {
     setValue(&Entries::booleans, name, value, flag);

@@ -14,6 +14,9 @@ bool GetBooleanValue(const QString &name, bool defaultValue, bool flag);
 qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag);
 QString GetStringValue(const QString &name, const QString &defaultValue, bool flag);
 
+// Whether the store holds a Boolean of that name; unlike a get, stores nothing.
+bool HoldsBooleanValue(const QString &name);
+
 void SetBooleanValue(const QString &name, bool value, bool flag);
 void SetIntegerValue(const QString &name, qint32 value, bool flag);
 void SetStringValue(const QString &name, const QString &value, bool flag);

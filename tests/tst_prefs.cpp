@@ -69,6 +69,7 @@ private slots:
     void getOfPresentNameIgnoresDefaultAndFlag();
     void everySetRewritesTheFile();
     void namesAreCaseSensitive();
+    void holdingABooleanIsToldWithoutStoringIt();
     void firstOfTwoEqualNamesServes();
     void secondSetNameReloadsTheFirstFile();
     void failedWriteKeepsValuesForTheNextSet_data();
@@ -361,6 +362,20 @@ void TestPrefs::namesAreCaseSensitive()
 
     QCOMPARE(readFile(path).toHex(' '),
              (hex("01 00 00 04") + "Warn" + hex("01 01 00 00 04") + "warn" + hex("00")).toHex(' '));
+}
+
+void TestPrefs::holdingABooleanIsToldWithoutStoringIt()
+{
+    TestFolders folders;
+    const QString path = folders.preferences().filePath(kFileName);
+    writeFile(path, kBell + kPort);
+    QVERIFY(!Prefs::HoldsBooleanValue(QStringLiteral("Bell")));
+    Prefs::SetName(kFileName, QStringLiteral("????"));
+
+    QVERIFY(Prefs::HoldsBooleanValue(QStringLiteral("Bell")));
+    QVERIFY(!Prefs::HoldsBooleanValue(QStringLiteral("bell")));
+    QVERIFY(!Prefs::HoldsBooleanValue(QStringLiteral("Port")));
+    QCOMPARE(readFile(path).toHex(' '), (kBell + kPort).toHex(' '));
 }
 
 void TestPrefs::firstOfTwoEqualNamesServes()

@@ -76,8 +76,13 @@ private:
 class PortList final : public platform::SerialPortList
 {
 public:
-    QStringList names() const override { return ports; }
+    QStringList names() const override
+    {
+        ++listings;
+        return ports;
+    }
     QStringList ports;
+    mutable int listings = 0;
 };
 
 enum class Setting { Absent, Off, On };
@@ -111,6 +116,7 @@ private slots:
         m_line = std::make_unique<PseudoTerminal>();
         QVERIFY(m_line->isOpen());
         m_ports.ports = QStringList{m_line->name()};
+        m_ports.listings = 0;
         platform::setSerialPorts(&m_ports);
         m_node = std::make_unique<QTcpServer>();
         QVERIFY(m_node->listen(QHostAddress::LocalHost));
@@ -176,6 +182,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("beeps");
         QTest::addColumn<bool>("serialAfterwards"); // read with the default true: absent stays true
+        QTest::addColumn<bool>("portsListed");
 
         const QStringList none;
         const QString missing = QStringLiteral("Your Previous Serial Port ttyUSB7 is no longer available");
@@ -183,21 +190,21 @@ private slots:
         const QString inUse = QStringLiteral("Sorry this Serial Port may be in use by another application.");
 
         QTest::newRow("no ports: Serial not even read")
-            << none << Setting::Absent << "pty" << false << Bridge::None << none << 0 << true;
+            << none << Setting::Absent << "pty" << false << Bridge::None << none << 0 << true << true;
         QTest::newRow("no ports, Serial on") << none << Setting::On << "pty" << false << Bridge::None << none << 0
-                                             << true;
-        QTest::newRow("Serial off") << QStringList{"pty"} << Setting::Off << "pty" << false << Bridge::None << none
-                                    << 0 << false;
+                                             << true << true;
+        QTest::newRow("Serial off: the slow port list is not asked for")
+            << QStringList{"pty"} << Setting::Off << "pty" << false << Bridge::None << none << 0 << false << false;
         QTest::newRow("Serial absent: stored off")
-            << QStringList{"pty"} << Setting::Absent << "pty" << false << Bridge::None << none << 0 << false;
+            << QStringList{"pty"} << Setting::Absent << "pty" << false << Bridge::None << none << 0 << false << true;
         QTest::newRow("name missing") << QStringList{"pty"} << Setting::On << "ttyUSB7" << false << Bridge::None
-                                      << QStringList{missing} << 0 << true;
+                                      << QStringList{missing} << 0 << true << true;
         QTest::newRow("name empty") << QStringList{"pty"} << Setting::On << "" << false << Bridge::None
-                                    << QStringList{noName} << 0 << true;
+                                    << QStringList{noName} << 0 << true << true;
         QTest::newRow("port in use") << QStringList{"pty"} << Setting::On << "pty" << true << Bridge::NotOpen
-                                     << QStringList{inUse} << 1 << true;
+                                     << QStringList{inUse} << 1 << true << true;
         QTest::newRow("opened") << QStringList{"ttyS9", "pty"} << Setting::On << "pty" << false << Bridge::Open
-                                << none << 0 << true;
+                                << none << 0 << true << true;
     }
 
     void initialiseMakesOrDropsTheBridge()
@@ -210,6 +217,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, beeps);
         QFETCH(bool, serialAfterwards);
+        QFETCH(bool, portsListed);
 
         m_ports.ports = ports.replaceInStrings(QStringLiteral("pty"), m_line->name());
         if (serial != Setting::Absent)
@@ -230,6 +238,7 @@ private slots:
         QCOMPARE(preferencesShownOnMisc(), !messages.isEmpty());
         // Read with its default (false), an absent setting is stored; unread, it stays absent.
         QCOMPARE(Prefs::GetBooleanValue(QStringLiteral("Serial"), true, false), serialAfterwards);
+        QCOMPARE(m_ports.listings > 0, portsListed);
     }
 
     void initialiseAgainClosesKeepsOrReplacesTheBridge()
