@@ -82,7 +82,6 @@ void AboutWin::createControls()
     connect(StaticText5, &platform::StaticText::mouseUp, this, &AboutWin::StaticText5_MouseUp);
     connect(PushButton1, &QPushButton::clicked, this, &AboutWin::PushButton1_Action);
     connect(Timer2, &platform::Timer::action, this, &AboutWin::Timer2_Action);
-    show();
 }
 
 void AboutWin::eventOpen()
@@ -91,6 +90,10 @@ void AboutWin::eventOpen()
     PushButton1->setEnabled(true);
     Timer2->setPeriod(100);
     Timer2->setMode(platform::Timer::SingleShot);
+    // Visible from its creation; shown after the timer is armed, so that the
+    // splash's time counts from its opening and not from the end of its first
+    // (slow) drawing.
+    show();
 }
 
 void AboutWin::eventClose()
