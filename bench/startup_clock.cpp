@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -80,8 +81,11 @@ int main(int argc, char **argv)
     const Clock::time_point launch = Clock::now();
     const pid_t program = ::fork();
     if (program == 0) {
+        // The program's own chatter would drown the figures.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
         ::execvp(argv[2], argv + 2);
-        std::perror(argv[2]);
         ::_exit(127);
     }
 

@@ -442,13 +442,11 @@ bool Talvorek::_EditEditButtons_Action()
 
 bool Talvorek::Initialise()
 {
-    // Listing the ports is slow; a bridge switched off in the store needs no list.
-    if (Prefs::HoldsBooleanValue(QStringLiteral("Serial"))
-        && !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false)) {
-        replaceBridge(nullptr);
-        return;
-    }
-    const QStringList ports = platform::serialPorts().names();
+    // Listing the ports is slow, so a bridge switched off in the store goes
+    // without the list.
+    const bool storedOff = Prefs::HoldsBooleanValue(QStringLiteral("Serial"))
+        && !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false);
+    const QStringList ports = storedOff ? QStringList() : platform::serialPorts().names();
     // A machine without serial ports has no bridge, and "Serial" is not even read.
     if (ports.isEmpty() || !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false)) {
         replaceBridge(nullptr);
