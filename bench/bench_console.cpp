@@ -1,8 +1,11 @@
-// Runs the console against a node on the loopback that pushes spot lines as
-// fast as the console takes them, with Beep on and Voice off, and prints the
-// lines handled per second and the console's peak resident memory.
+// Runs the console against a node on the loopback that pushes text as fast as
+// the console takes it, with Beep on and Voice off, and prints the rate, the
+// console's peak resident memory and the longest time its event loop did not
+// answer.
 //
-//   bench_console [lines]     (default 1000000)
+//   bench_console [lines]     spot lines (default 1000000)
+//   bench_console unbroken    20 MB of text with no line break
+//   bench_console long-lines  1,000 lines of 100 KB
 
 #include "console/Talvorek.h"
 #include "core/Globals.h"
@@ -21,11 +24,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <ctime>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,9 +67,58 @@ bool writeAll(int socket, const std::string &bytes)
     return true;
 }
 
-// Accepts the console, prompts, waits for the login line, pushes the spots and
+// Pushes the spot lines in chunks of about 64 KB.
+bool pushSpots(int console, long lines)
+{
+    std::string chunk;
+    for (long i = 0; i < lines; ++i) {
+        chunk += spotLine(i);
+        if (chunk.size() >= 64 * 1024 || i + 1 == lines) {
+            if (!writeAll(console, chunk))
+                return false;
+            chunk.clear();
+        }
+    }
+    return true;
+}
+
+constexpr long kUnbrokenBytes = 20L * 1024 * 1024;
+constexpr long kLongLines = 1000;
+constexpr long kLongLineBytes = 100L * 1024; // with its CR LF
+
+// Words and blanks with no line end, then one spot line whose beep ends the run.
+bool pushUnbrokenText(int console)
+{
+    std::string chunk;
+    while (chunk.size() < 64 * 1024)
+        chunk += "cq dx de n0test up 5 listening ";
+    chunk.resize(64 * 1024);
+    for (long sent = 0; sent < kUnbrokenBytes; sent += long(chunk.size())) {
+        if (!writeAll(console, chunk))
+            return false;
+    }
+    return writeAll(console, "\r\n" + spotLine(0));
+}
+
+// Lines of words far longer than a cluster's, then one spot line whose beep
+// ends the run.
+bool pushLongLines(int console)
+{
+    std::string line;
+    while (line.size() < size_t(kLongLineBytes))
+        line += "cq dx de n0test up 5 listening ";
+    line.resize(size_t(kLongLineBytes) - 2);
+    line += "\r\n";
+    for (long i = 0; i < kLongLines; ++i) {
+        if (!writeAll(console, line))
+            return false;
+    }
+    return writeAll(console, spotLine(0));
+}
+
+// Accepts the console, prompts, waits for the login line, pushes the text and
 // stays until the console closes the connection.
-void serve(int listener, long lines)
+void serve(int listener, const std::function<bool(int)> &push)
 {
     const int console = ::accept(listener, nullptr, nullptr);
     if (console < 0)
@@ -73,15 +128,8 @@ void serve(int listener, long lines)
         if (::read(console, &c, 1) != 1)
             return;
     }
-    std::string chunk;
-    for (long i = 0; i < lines; ++i) {
-        chunk += spotLine(i);
-        if (chunk.size() >= 64 * 1024 || i + 1 == lines) {
-            if (!writeAll(console, chunk))
-                return;
-            chunk.clear();
-        }
-    }
+    if (!push(console))
+        return;
     char drain[4096];
     while (::read(console, drain, sizeof drain) > 0) {
     }
@@ -141,13 +189,95 @@ int listenOnLoopback(quint16 &port)
     return listener;
 }
 
+// Ticks every 10 ms and keeps the longest time between two ticks, how long the
+// event loop went without answering, and counts the gaps over 100 ms. On a busy
+// machine a gap also holds time the process waited for a processor, so it keeps
+// the processor time spent between two ticks as well.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            const qint64 gap = m_sinceTick.restart();
+            m_longest = qMax(m_longest, gap);
+            m_over100 += gap > 100 ? 1 : 0;
+            const qint64 busy = threadMilliseconds();
+            m_longestBusy = qMax(m_longestBusy, busy - m_busyAtTick);
+            m_busyAtTick = busy;
+        });
+    }
+
+    void start()
+    {
+        m_sinceTick.start();
+        m_busyAtTick = threadMilliseconds();
+        m_ticks.start(10);
+    }
+
+    qint64 longestMilliseconds() const { return m_longest; }
+    int gapsOver100Milliseconds() const { return m_over100; }
+    qint64 longestBusyMilliseconds() const { return m_longestBusy; }
+
+private:
+    static qint64 threadMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+    int m_over100 = 0;
+    qint64 m_busyAtTick = 0;
+    qint64 m_longestBusy = 0;
+};
+
+// What the node sends in one run, and how many spots (beeps) end it.
+struct Stream
+{
+    const char *name;
+    std::function<bool(int)> push;
+    long bytes;
+    long spots;
+    bool spotsOnly; // the lines figures count the whole stream
+};
+
+bool streamFor(const char *argument, Stream &stream)
+{
+    using namespace node;
+    const std::string name = argument ? argument : "";
+    if (name == "unbroken") {
+        stream = {"20 MB with no line break", pushUnbrokenText, kUnbrokenBytes + 2 + long(spotLine(0).size()), 1,
+                  false};
+        return true;
+    }
+    if (name == "long-lines") {
+        stream = {"1,000 lines of 100 KB", pushLongLines, kLongLines * kLongLineBytes + long(spotLine(0).size()), 1,
+                  false};
+        return true;
+    }
+    const long lines = argument ? std::atol(argument) : 1000000;
+    if (lines <= 0)
+        return false;
+    stream = {"spot lines", [lines](int console) { return pushSpots(console, lines); },
+              lines * long(spotLine(0).size()), lines, true};
+    return true;
+}
+
+// A run that has not ended by then is reported as unfinished.
+constexpr int kLongestRunSeconds = 300;
+
 }
 
 int main(int argc, char **argv)
 {
-    const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-    if (lines <= 0) {
-        std::fprintf(stderr, "usage: bench_console [lines]\n");
+    Stream stream;
+    if (!streamFor(argc > 1 ? argv[1] : nullptr, stream)) {
+        std::fprintf(stderr, "usage: bench_console [lines | unbroken | long-lines]\n");
         return 2;
     }
 
@@ -159,7 +289,7 @@ int main(int argc, char **argv)
     }
     const pid_t nodeProcess = ::fork();
     if (nodeProcess == 0) {
-        node::serve(listener, lines);
+        node::serve(listener, stream.push);
         ::_exit(0);
     }
     ::close(listener);
@@ -169,7 +299,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QTemporaryDir preferences;
     platform::Folders::overridePreferences(preferences.path());
-    CountingDesktop desktop(lines);
+    CountingDesktop desktop(stream.spots);
     platform::setDesktop(&desktop);
 
     CR = QStringLiteral("\r");
@@ -190,19 +320,31 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "socket error %d\n", console->TelnetSocket1->lastErrorCode());
         QCoreApplication::exit();
     });
+    QTimer::singleShot(kLongestRunSeconds * 1000, &application, [] { QCoreApplication::exit(); });
 
     QElapsedTimer clock;
+    StallProbe probe;
     QTimer::singleShot(0, console, [&] {
         clock.start();
+        probe.start();
         console->ConnectBtn->click();
     });
     application.exec();
     const double seconds = clock.nsecsElapsed() / 1e9;
+    const bool finished = desktop.beeps == stream.spots;
 
-    std::printf("lines: %ld\n", desktop.beeps);
+    std::printf("stream: %s%s\n", stream.name, finished ? "" : " (unfinished: not all read)");
+    if (stream.spotsOnly)
+        std::printf("lines: %ld\n", desktop.beeps);
     std::printf("seconds: %.3f\n", seconds);
-    std::printf("lines per second: %.0f\n", desktop.beeps / seconds);
+    if (stream.spotsOnly)
+        std::printf("lines per second: %.0f\n", desktop.beeps / seconds);
+    if (finished)
+        std::printf("bytes per second: %.0f\n", stream.bytes / seconds);
     std::printf("peak resident memory: %.1f MB\n", peakResidentKilobytes() / 1024.0);
+    std::printf("longest event-loop stall: %lld ms\n", probe.longestMilliseconds());
+    std::printf("stalls over 100 ms: %d\n", probe.gapsOver100Milliseconds());
+    std::printf("longest processor time between two ticks: %lld ms\n", probe.longestBusyMilliseconds());
     std::printf("pane lines kept: %d\n", console->EditField1->document()->blockCount());
     // The figures are out before the application is torn down, whatever becomes of that.
     std::fflush(stdout);
@@ -210,5 +352,5 @@ int main(int argc, char **argv)
     ::kill(nodeProcess, SIGTERM);
     ::waitpid(nodeProcess, nullptr, 0);
     platform::quitApplication();
-    return desktop.beeps == lines ? 0 : 1;
+    return finished ? 0 : 1;
 }
