@@ -24,6 +24,8 @@ QString forSocketError(int code, const QString &address, int port)
     using platform::TcpSocket;
     switch (code) {
     case TcpSocket::ConnectionDropped:
+    case TcpSocket::ConnectionRefused:
+    case TcpSocket::InvalidPort:
         return line(" *** Connection dropped by " + nodeAndPort(address, port) + " ***");
     case TcpSocket::NameNotFound:
         return line(" *** Domain not found: " + nodeAndPort(address, port) + " ***");

@@ -67,8 +67,9 @@ void makeRoom(QTextDocument *pane, qsizetype comingBreaks)
 
 void Talvorek::sendCommand(const QString &line)
 {
-    TelnetSocket1->write(line + CRLF);
-    ChasingArrows1->show();
+    // A line the socket cannot take is not being sent, so it starts no wheel.
+    if (TelnetSocket1->write(line + CRLF))
+        ChasingArrows1->show();
 }
 
 void Talvorek::ConnectBtn_Action()
@@ -141,16 +142,16 @@ void Talvorek::TelnetSocket1_Error()
 {
     const int code = TelnetSocket1->lastErrorCode();
     appendToPane(StatusLine::forSocketError(code, gAddress, gPort));
+    playSoundEffect(Frog);
     // A line written with no connection open says so, and leaves the
-    // connection's state alone: a console that is idle, still connecting or
-    // logging off goes on as it was.
-    if (code != platform::TcpSocket::InvalidState) {
-        ConnectTimer->setMode(platform::Timer::Off);
-        Timer1->setMode(platform::Timer::Off);
-        SetupBtn->setEnabled(true);
-        playSoundEffect(Frog);
-        showConnectIdle();
-    }
+    // connection's state and its busy wheel alone: a console that is idle,
+    // still connecting or logging off goes on as it was.
+    if (code == platform::TcpSocket::InvalidState)
+        return;
+    ConnectTimer->setMode(platform::Timer::Off);
+    Timer1->setMode(platform::Timer::Off);
+    SetupBtn->setEnabled(true);
+    showConnectIdle();
     ChasingArrows1->hide();
 }
 

@@ -69,7 +69,16 @@ private:
     rlimit m_kept;
 };
 
-enum class Failure { DroppedByNode, UnknownHost, NoSocket, LineIntoNothing, Refused, TimeOut, Disconnection };
+enum class Failure {
+    DroppedByNode,
+    UnknownHost,
+    NoSocket,
+    LineIntoNothing,
+    Refused,
+    PortOutOfRange,
+    TimeOut,
+    Disconnection
+};
 
 }
 
@@ -156,8 +165,11 @@ private slots:
             << Failure::UnknownHost << " *** Domain not found: no-such-node.invalid Port:%1 ***" << true;
         QTest::newRow("100 no socket to be had") << Failure::NoSocket << " *** NETWORK DRIVER PROBLEM ***" << true;
         QTest::newRow("106 a line into nothing") << Failure::LineIntoNothing << " *** INVALID STATE ERROR ***"
-                                                 << false;
-        QTest::newRow("other code: refused") << Failure::Refused << "*** UNKNOWN ERROR Number 200 ***" << true;
+                                                 << true;
+        QTest::newRow("102 refused") << Failure::Refused << " *** Connection dropped by 127.0.0.1 Port:%1 ***"
+                                     << true;
+        QTest::newRow("102 a port out of range")
+            << Failure::PortOutOfRange << " *** Connection dropped by 127.0.0.1 Port:%1 ***" << true;
         QTest::newRow("time-out") << Failure::TimeOut << " *** Timeout trying to connect to 127.0.0.1 Port:%1 ***"
                                   << true;
         QTest::newRow("disconnection") << Failure::Disconnection << " *** DISCONNECTED BY N0CALL ***" << true;
@@ -168,6 +180,8 @@ private slots:
         QFETCH(Failure, failure);
         QFETCH(QString, line);
         QFETCH(bool, frog);
+        if (failure == Failure::PortOutOfRange)
+            gPort = 70000;
         const QString expected = QString(line).replace("%1", QString::number(gPort)) + '\n';
 
         switch (failure) {
@@ -191,6 +205,9 @@ private slots:
             break;
         case Failure::Refused:
             m_node->close();
+            m_console->ConnectBtn->click();
+            break;
+        case Failure::PortOutOfRange:
             m_console->ConnectBtn->click();
             break;
         case Failure::TimeOut:
@@ -372,13 +389,13 @@ private slots:
         m_console->sendCommand(QStringLiteral("SH/DX"));
 
         QTRY_COMPARE(pane(), " *** INVALID STATE ERROR ***\n");
-        QVERIFY(m_console->ChasingArrows1->isHidden());
+        QVERIFY(m_run->desktop.soundsPlayed.contains(kFrog));
+        QVERIFY(!m_console->ChasingArrows1->isHidden()); // still connecting
         QTRY_VERIFY(m_node->hasPendingConnections());
         QTcpSocket *node = m_node->nextPendingConnection();
         QVERIFY(receives(node, "N0CALL\r\n"));
         QCOMPARE(m_console->ConnectBtn->text(), QStringLiteral("Disconnect"));
         QCOMPARE(m_console->ConnectToolBarItem->text(), QStringLiteral("Disconnect"));
-        QVERIFY(!m_run->desktop.soundsPlayed.contains(kFrog));
     }
 
 private:

@@ -22,7 +22,9 @@ void TestStatusLine::socketError_data()
     QTest::newRow("network") << 100 << " *** NETWORK DRIVER PROBLEM ***\r";
     QTest::newRow("invalid state") << 106 << " *** INVALID STATE ERROR ***\r";
     QTest::newRow("other") << 105 << "*** UNKNOWN ERROR Number 105 ***\r";
-    QTest::newRow("refused") << 200 << "*** UNKNOWN ERROR Number 200 ***\r";
+    QTest::newRow("refused, as dropped") << 200 << " *** Connection dropped by dx.example.net Port:23 ***\r";
+    QTest::newRow("port out of range, as refused") << 107
+                                                    << " *** Connection dropped by dx.example.net Port:23 ***\r";
 }
 
 void TestStatusLine::socketError()
