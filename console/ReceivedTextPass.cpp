@@ -5,6 +5,7 @@
 #include <utility>
 
 namespace {
+constexpr char16_t Nul = 0;
 constexpr char16_t Bel = 7;
 constexpr char16_t Lf = 10;
 constexpr char16_t Cr = 13;
@@ -30,61 +31,53 @@ qsizetype unfinishedCharacterAtEnd(const QByteArray &bytes)
 ReceivedText ReceivedTextPass::run(const QByteArray &bytes)
 {
     const QString text = decode(bytes);
-    return {linesOf(text), paneTextOf(text)};
+    ReceivedText received;
+    received.paneText.reserve(text.size());
+    qsizetype lineStart = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c == Bel)
+            continue; // neither text nor a line end: the two halves of a break pair across it
+        if (c != Cr && c != Lf) {
+            received.paneText += QChar(c);
+            m_breakStart = 0;
+            continue;
+        }
+        if (m_breakStart != 0 && c != m_breakStart) {
+            // The second half of a CR LF or an LF CR: its line has ended already.
+            m_unfinishedLine += text.sliced(lineStart, at - lineStart);
+            lineStart = at + 1;
+            m_breakStart = 0;
+            continue;
+        }
+        received.paneText += kPaneLineBreak;
+        const qsizetype lineEnd = c == Cr ? at + 1 : at; // a CR stays at the end of its line
+        m_unfinishedLine += text.sliced(lineStart, lineEnd - lineStart);
+        received.lines << std::exchange(m_unfinishedLine, {});
+        lineStart = at + 1;
+        m_breakStart = c;
+    }
+    m_unfinishedLine += text.sliced(lineStart);
+    if (m_unfinishedLine.size() >= kLongestLine)
+        received.lines << std::exchange(m_unfinishedLine, {});
+    return received;
 }
 
 void ReceivedTextPass::reset()
 {
     m_undecoded.clear();
     m_unfinishedLine.clear();
-    m_lastWasCr = false;
+    m_breakStart = 0;
 }
 
-// Invalid bytes become U+FFFD and decoding goes on after them.
+// Invalid bytes become U+FFFD and decoding goes on after them. NUL is telnet's
+// padding, never text.
 QString ReceivedTextPass::decode(const QByteArray &bytes)
 {
     const QByteArray text = m_undecoded.isEmpty() ? bytes : m_undecoded + bytes;
     const qsizetype complete = text.size() - unfinishedCharacterAtEnd(text);
     m_undecoded = text.sliced(complete);
-    return QString::fromUtf8(text.first(complete));
-}
-
-QString ReceivedTextPass::paneTextOf(QStringView text)
-{
-    QString pane;
-    pane.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case Bel:
-            continue; // neither text nor a line end: a CR before it still pairs with an LF after
-        case Cr:
-            pane += kPaneLineBreak;
-            break;
-        case Lf:
-            if (!m_lastWasCr)
-                pane += kPaneLineBreak;
-            break;
-        default:
-            pane += c;
-        }
-        m_lastWasCr = c == Cr;
-    }
-    return pane;
-}
-
-QStringList ReceivedTextPass::linesOf(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype lf = text.indexOf(Lf); lf >= 0; lf = text.indexOf(Lf, start)) {
-        m_unfinishedLine += text.sliced(start, lf - start);
-        lines << std::exchange(m_unfinishedLine, {});
-        start = lf + 1;
-    }
-    m_unfinishedLine += text.sliced(start);
-    if (m_unfinishedLine.size() >= kLongestLine)
-        lines << std::exchange(m_unfinishedLine, {});
-    return lines;
+    return QString::fromUtf8(text.first(complete)).remove(QChar(Nul));
 }
 
 QString serialCopyOf(const QString &line)

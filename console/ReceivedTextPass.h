@@ -7,17 +7,18 @@
 // What one read of the node's bytes gives the console.
 struct ReceivedText
 {
-    // The lines that ended in this read, in order, each without its LF (a CR
-    // before the LF stays): for spot detection and the serial copy.
+    // The lines that ended in this read, in order, each without its line end
+    // (a CR that ends it stays): for spot detection and the serial copy.
     QStringList lines;
     // Everything this read added, for the pane in one piece: BEL removed, every
-    // CR, LF or CR LF one kPaneLineBreak, and an unfinished line (a prompt)
-    // shown at once.
+    // CR, LF, CR LF or LF CR one kPaneLineBreak, and an unfinished line (a
+    // prompt) shown at once.
     QString paneText;
 };
 
-// Turns the node's bytes, read after read, into lines and pane text. A line or
-// a UTF-8 character split between reads is put back together.
+// Turns the node's bytes, read after read, into lines and pane text. A line,
+// a CR LF or LF CR pair, or a UTF-8 character split between reads is put back
+// together. NUL, telnet's padding, is dropped before anything else.
 class ReceivedTextPass
 {
 public:
@@ -33,15 +34,15 @@ public:
 
 private:
     QString decode(const QByteArray &bytes);
-    QString paneTextOf(QStringView text);
-    QStringList linesOf(QStringView text);
 
     // The start of a UTF-8 character whose other bytes have not come yet. (Qt
     // 6.4's stateful decoder drops the byte after such a start when it proves
     // invalid, so we carry it ourselves.)
     QByteArray m_undecoded;
     QString m_unfinishedLine;
-    bool m_lastWasCr = false; // an LF that follows it ends no further line
+    // The CR or LF that has just ended a line: the other one right after it
+    // belongs to the same line end. 0 when any other character came last.
+    char16_t m_breakStart = 0;
 };
 
 // The copy of a received line for the serial line, which carries 7-bit

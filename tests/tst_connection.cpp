@@ -398,6 +398,19 @@ private slots:
         QCOMPARE(m_console->ConnectToolBarItem->text(), QStringLiteral("Disconnect"));
     }
 
+    void everyLineEndAndPaddingANodeSends()
+    {
+        m_console->BellBtn->setValue(true);
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+        const QByteArray spot = spotLine(QStringLiteral("K1ABC"));
+        node->write(QByteArray("one\n\rtwo\r\0", 10) + spot.chopped(1)); // the spot ends with CR alone
+
+        QTRY_COMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_console->LastSpot->text(), QStringLiteral("K1ABC"));
+        QCOMPARE(pane(), "one\ntwo\n" + shownInPane(spot));
+    }
+
 private:
     // Presses Connect and returns the node's end once the console has logged in.
     QTcpSocket *pressConnect()

@@ -62,13 +62,23 @@ void TestReceivedText::pass_data()
         << QStringList{"one\r", "two\r", ""};
     QTest::newRow("LF-only lines") << QList<QByteArray>{"one\ntwo\n"} << QStringList{"one", "two"}
                                    << QStringList{"one\rtwo\r"};
-    QTest::newRow("CR alone breaks the pane line only")
-        << QList<QByteArray>{"one\rtwo\r\n"} << QStringList{"one\rtwo\r"} << QStringList{"one\rtwo\r"};
-    QTest::newRow("empty lines") << QList<QByteArray>{"\r\n\n\r\n"} << QStringList{"\r", "", "\r"}
-                                 << QStringList{"\r\r\r"};
+    QTest::newRow("CR alone ends a line")
+        << QList<QByteArray>{"one\rtwo\r\n"} << QStringList{"one\r", "two\r"} << QStringList{"one\rtwo\r"};
+    QTest::newRow("LF after a CR in the next read ends nothing more")
+        << QList<QByteArray>{"one\rtwo\r", "\nthree\r"} << QStringList{"one\r", "two\r", "three\r"}
+        << QStringList{"one\rtwo\r", "three\r"};
+    QTest::newRow("LF CR lines") << QList<QByteArray>{"one\n\rtwo\n\r"} << QStringList{"one", "two"}
+                                 << QStringList{"one\rtwo\r"};
+    QTest::newRow("LF CR split between reads")
+        << QList<QByteArray>{"one\n", "\rtwo\n", "\r"} << QStringList{"one", "two"}
+        << QStringList{"one\r", "two\r", ""};
+    QTest::newRow("empty lines") // the LF CR pair is taken before the CR LF one
+        << QList<QByteArray>{"\r\n\n\r\n"} << QStringList{"\r", "", ""} << QStringList{"\r\r\r"};
     QTest::newRow("BEL anywhere, between CR and LF too")
-        << QList<QByteArray>{"\aDX\a de\r\a\n\a"} << QStringList{"\aDX\a de\r\a"}
-        << QStringList{"DX de\r"};
+        << QList<QByteArray>{"\aDX\a de\r\a\n\a"} << QStringList{"\aDX\a de\r"} << QStringList{"DX de\r"};
+    QTest::newRow("NUL anywhere, telnet's CR NUL too")
+        << QList<QByteArray>{QByteArray("\0A\0B\r\0C\r\0\n", 10)} << QStringList{"AB\r", "C\r"}
+        << QStringList{"AB\rC\r"};
     QTest::newRow("nothing read") << QList<QByteArray>{""} << QStringList{} << QStringList{""};
     QTest::newRow("invalid bytes do not stop the flow")
         << QList<QByteArray>{"a\xff\xfe" "b\r\n", "c\n"} << QStringList{u"a\uFFFD\uFFFDb\r"_qs, "c"}
