@@ -264,17 +264,19 @@ void Talvorek::parsedata(const ReceivedText &received)
         speech().say(SpokenCallsign::announcement(callsign, gPhonetic));
 }
 
-// One edit at the end of the pane, whatever the text holds, then the pane
-// shows its end; the redraw follows from the event loop.
+// One edit at the end of the pane, whatever the text holds, in pane lines of
+// bounded length; then the pane shows its end. The redraw follows from the
+// event loop.
 void Talvorek::appendToPane(const QString &text)
 {
     if (text.isEmpty())
         return;
     QTextDocument *pane = EditField1->document();
-    makeRoom(pane, text.count(kPaneLineBreak));
+    const QString bounded = withPaneLinesBounded(text, pane->lastBlock().length() - 1);
+    makeRoom(pane, bounded.count(kPaneLineBreak));
     QTextCursor end(pane);
     end.setPosition(pane->characterCount() - 1); // unlike moving to the end, lays nothing out
-    end.insertText(text);
+    end.insertText(bounded);
     QScrollBar *scroll = EditField1->verticalScrollBar();
     scroll->setValue(scroll->maximum());
 }

@@ -1,3 +1,4 @@
+#include "console/PaneLineBreak.h"
 #include "console/SpokenCallsign.h"
 #include "console/Talvorek.h"
 #include "core/Globals.h"
@@ -267,10 +268,12 @@ private slots:
         emit m_console->EditField1->mouseEnter();
         QVERIFY(!m_console->Locked->isHidden());
 
-        // More than the kernel's buffers hold while nobody reads.
+        // More than the kernel's buffers hold while nobody reads, in lines as
+        // long as a pane line may be.
+        const QByteArray filler(kLongestPaneLine - 6, 'x');
         QByteArray backlog;
-        for (int i = 0; i < 8000; ++i)
-            backlog += QByteArray::number(i) + ' ' + QByteArray(1000, 'x') + "\r\n";
+        for (int i = 0; i < 32000; ++i)
+            backlog += QByteArray::number(i).rightJustified(5) + ' ' + filler + "\r\n";
         QSignalSpy arrived(m_console->TelnetSocket1, &platform::TcpSocket::dataAvailable);
         node->write(backlog);
         QVERIFY(arrived.wait());
@@ -281,9 +284,9 @@ private slots:
 
         emit m_console->EditField1->mouseExit();
         QVERIFY(m_console->Locked->isHidden());
-        QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
+        QTRY_COMPARE(lastLine(), "31999 " + QString::fromLatin1(filler));
         QCOMPARE(node->bytesToWrite(), 0);
-        QCOMPARE(m_console->EditField1->document()->blockCount(), 8001);
+        QCOMPARE(m_console->EditField1->document()->blockCount(), 20000); // the pane's limit
     }
 
     void thePaneKeepsTheNewestLines()
@@ -409,6 +412,19 @@ private slots:
         QTRY_COMPARE(m_run->desktop.beeps, 1);
         QCOMPARE(m_console->LastSpot->text(), QStringLiteral("K1ABC"));
         QCOMPARE(pane(), "one\ntwo\n" + shownInPane(spot));
+    }
+
+    void textWithNoLineEndFillsPaneLinesOfBoundedLength()
+    {
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+        node->write("login: ");
+        QTRY_COMPARE(pane(), "login: ");
+        const QString full(kLongestPaneLine, u'x');
+        node->write(QByteArray(2 * kLongestPaneLine + 3, 'x'));
+
+        const QString prompt = QStringLiteral("login: ") + full.sliced(7);
+        QTRY_COMPARE(pane(), prompt + '\n' + full + "\nxxxxxxxxxx");
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "console/PaneLineBreak.h"
 #include "console/ReceivedTextPass.h"
 #include "console/SpotLine.h"
 
@@ -37,6 +38,8 @@ private slots:
     void spotSplitAnywhere_data();
     void spotSplitAnywhere();
     void resetForgetsTheUnfinishedLine();
+    void paneLinesBounded_data();
+    void paneLinesBounded();
     void serialCopy_data();
     void serialCopy();
 
@@ -144,6 +147,36 @@ void TestReceivedText::resetForgetsTheUnfinishedLine()
     const ReceivedText received = pass.run("login: \n");
     QCOMPARE(received.lines, QStringList{"login: "});
     QCOMPARE(received.paneText, "login: \r");
+}
+
+void TestReceivedText::paneLinesBounded_data()
+{
+    QTest::addColumn<qsizetype>("column"); // the length of the pane line the text continues
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const qsizetype longest = kLongestPaneLine;
+    const QString full(longest, u'x');
+    QTest::newRow("short lines") << qsizetype(0) << "one\rtwo\r" << "one\rtwo\r";
+    QTest::newRow("a line of the longest length") << qsizetype(0) << full + '\r' << full + '\r';
+    QTest::newRow("one character more goes on in a new line") << qsizetype(0) << full + "y\r"
+                                                             << full + "\ry\r";
+    QTest::newRow("a long text in lines of the longest length")
+        << qsizetype(0) << full + full + "yz" << full + '\r' + full + "\ryz";
+    QTest::newRow("continuing the pane's last line") << longest - 2 << "abc\rd" << "ab\rc\rd";
+    QTest::newRow("after a full pane line") << longest << "a\r" << "\ra\r";
+    QTest::newRow("a line end after a full pane line") << longest << "\ra" << "\ra";
+    QTest::newRow("after a pane line past the longest length") << longest + 9 << "ab" << "\rab";
+    QTest::newRow("nothing") << longest << "" << "";
+}
+
+void TestReceivedText::paneLinesBounded()
+{
+    QFETCH(qsizetype, column);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QCOMPARE(withPaneLinesBounded(text, column), shown);
 }
 
 void TestReceivedText::serialCopy_data()

@@ -1,3 +1,4 @@
+#include "console/PaneLineBreak.h"
 #include "console/TNCEmulator.h"
 #include "console/Talvorek.h"
 #include "core/Globals.h"
@@ -382,7 +383,7 @@ private slots:
         }, 60000));
         QCOMPARE(received, output);
         QVERIFY(mostWaiting < kFarBelowTheOutput);
-        QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
+        QTRY_COMPARE(lastLine(), lastOfManyLines());
     }
 
     void aLineThatHangsUpWhileIdleIsClosed()
@@ -402,7 +403,7 @@ private slots:
         QTRY_VERIFY(bridge()->isBacklogged());
         m_line->hangUp();
 
-        QTRY_COMPARE(lastLine(), "7999 " + QString(1000, 'x'));
+        QTRY_COMPARE(lastLine(), lastOfManyLines());
         QVERIFY(!bridge()->isOpen());
     }
 
@@ -410,13 +411,18 @@ private:
     // More than the kernel's socket buffers and the console's read cap hold.
     static constexpr qint64 kFarBelowTheOutput = 1024 * 1024;
 
+    // In lines as long as a pane line may be.
     static QByteArray manyLines()
     {
         QByteArray lines;
-        for (int i = 0; i < 8000; ++i)
-            lines += QByteArray::number(i) + ' ' + QByteArray(1000, 'x') + "\r\n";
+        for (int i = 0; i < kManyLines; ++i)
+            lines += QByteArray::number(i).rightJustified(5) + ' ' + filler() + "\r\n";
         return lines;
     }
+
+    static QString lastOfManyLines() { return QString::number(kManyLines - 1) + ' ' + filler(); }
+    static QByteArray filler() { return QByteArray(kLongestPaneLine - 6, 'x'); }
+    static constexpr int kManyLines = 32000;
 
     void openBridge()
     {
