@@ -88,10 +88,8 @@ bool AppWindow::event(QEvent *event)
 
 void AppWindow::endModalLoop()
 {
-    if (m_modalLoop) {
+    if (m_modalLoop)
         m_modalLoop->quit();
-        m_modalLoop = nullptr;
-    }
 }
 
 }

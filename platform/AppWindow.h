@@ -61,7 +61,9 @@ private:
 
     QWidget *m_content;
     MenuHandlers m_menuHandlers;
-    QEventLoop *m_modalLoop = nullptr;
+    // Follows the loop's life: however the modal display ends, nothing is
+    // left that a later close could reach.
+    QPointer<QEventLoop> m_modalLoop;
     bool m_open = true;
 };
 

@@ -185,6 +185,22 @@ private slots:
         QVERIFY(!asked);
     }
 
+    // The loop has been told to end (say by a handler of the node's error)
+    // when the quit asks its question: the question's modal display returns
+    // at once, and the console closes unanswered.
+    void aQuitAskedAsTheEventLoopEndsReturns()
+    {
+        Talvorek::instance();
+        QVERIFY(gWarn);
+        bool quit = false;
+        QTimer::singleShot(0, qApp, [&quit] {
+            QCoreApplication::exit();
+            quit = platform::quitApplication();
+        });
+        QCoreApplication::exec();
+        QVERIFY(quit);
+    }
+
 private:
     QByteArray preferenceFile() const
     {
