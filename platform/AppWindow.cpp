@@ -48,6 +48,12 @@ void AppWindow::showModal()
     loop.exec();
 }
 
+void AppWindow::closeUnasked()
+{
+    m_asked = true;
+    close();
+}
+
 AppWindow *AppWindow::front()
 {
     return lastActivated && lastActivated->isOpen() ? lastActivated.data() : nullptr;
@@ -59,7 +65,7 @@ void AppWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (eventCancelClose()) {
+    if (!m_asked && eventCancelClose()) {
         event->ignore();
         return;
     }

@@ -33,6 +33,12 @@ public:
     // False from the moment the window has accepted a close.
     bool isOpen() const { return m_open; }
 
+    // A close in two steps, for a quit that must ask every window before any
+    // of them closes: the window's question alone, true when it agrees; then
+    // the close itself, which does not ask again.
+    bool mayClose() { return !eventCancelClose(); }
+    void closeUnasked();
+
     MenuHandlers &menuHandlers() { return m_menuHandlers; }
     virtual void eventEnableMenuItems() {}
 
@@ -65,6 +71,7 @@ private:
     // left that a later close could reach.
     QPointer<QEventLoop> m_modalLoop;
     bool m_open = true;
+    bool m_asked = false; // the quit has had its answer
 };
 
 // Whether a window may be created while the application quits: only one

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-// The platform's quit: closes the open windows, any of which may refuse, and
-// ends the event loop when all have closed. Returns false when one refused.
+// The platform's quit: asks every open window whether it may close, any of
+// which may refuse; only when all agree closes them and ends the event loop.
+// Returns false when one refused.
 bool quitApplication();
 
 bool isQuitting();

@@ -4,6 +4,9 @@
 #include "platform/Application.h"
 #include "platform/CheckBox.h"
 #include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "settings/EditWindow.h"
+#include "settings/PreferencesWindow.h"
 #include "settings/SureWin.h"
 #include "support/FreshRun.h"
 
@@ -183,6 +186,32 @@ private slots:
         QCOMPARE(Prefs::GetBooleanValue("Warn", true, false), false);
         QCoreApplication::processEvents();
         QVERIFY(!asked);
+    }
+
+    // The question comes before any window closes: "Don't Close" keeps the
+    // settings windows too, with what was typed in them.
+    void dontCloseOnQuitKeepsEveryWindowAsItWas()
+    {
+        Talvorek *console = Talvorek::instance();
+        console->show();
+        PreferencesWindow *preferences = PreferencesWindow::instance();
+        preferences->showInFront();
+        preferences->Callsign->setText(QStringLiteral("G4XYZ"));
+        EditWindow *editor = EditWindow::instance();
+        editor->showInFront();
+        editor->Titlefield[0]->setText(QStringLiteral("DXpedition"));
+
+        bool asked = false;
+        whenAsked([](SureWin &q) { reply(q, Reply::DontClose); }, &asked);
+        QVERIFY(!platform::quitApplication());
+        QVERIFY(asked);
+
+        for (platform::AppWindow *window : {static_cast<platform::AppWindow *>(console),
+                                            static_cast<platform::AppWindow *>(preferences),
+                                            static_cast<platform::AppWindow *>(editor)})
+            QVERIFY2(window->isOpen() && window->isVisible(), window->metaObject()->className());
+        QCOMPARE(preferences->Callsign->text(), QStringLiteral("G4XYZ"));
+        QCOMPARE(editor->Titlefield[0]->text(), QStringLiteral("DXpedition"));
     }
 
     // The loop has been told to end (say by a handler of the node's error)
