@@ -39,6 +39,27 @@ bool runTextEditing(const QString &itemName)
     return false;
 }
 
+// Brings the menu bars up to date as each key's shortcuts are about to be looked up.
+class ShortcutWatch : public QObject
+{
+public:
+    ShortcutWatch(std::function<void()> refresh, QObject *parent)
+        : QObject(parent), m_refresh(std::move(refresh))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            m_refresh();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_refresh;
+};
+
 bool isTextEditingItem(const QString &itemName)
 {
     static const QStringList names = {QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
@@ -137,15 +158,27 @@ void MenuModel::populate(QMenuBar *bar)
             const QString name = entry.name;
             QObject::connect(action, &QAction::triggered, bar, [this, name] { choose(name); });
         }
-        // Bring the states up to date each time the menu opens.
-        QObject::connect(qtMenu, &QMenu::aboutToShow, bar, [this, qtMenu] {
-            updateEnabling();
-            const auto actions = qtMenu->actions();
-            for (QAction *action : actions) {
-                if (const MenuItem *entry = item(action->objectName()))
-                    action->setEnabled(entry->enabled);
-            }
-        });
+        QObject::connect(qtMenu, &QMenu::aboutToShow, bar, [this] { refreshMenuBars(); });
+    }
+    if (!m_bars.contains(bar))
+        m_bars << bar;
+    if (!m_shortcutWatch) {
+        m_shortcutWatch = new ShortcutWatch([this] { refreshMenuBars(); }, qApp);
+        qApp->installEventFilter(m_shortcutWatch);
+    }
+    refreshMenuBars();
+}
+
+void MenuModel::refreshMenuBars()
+{
+    updateEnabling();
+    m_bars.removeAll(nullptr);
+    for (const QPointer<QMenuBar> &bar : std::as_const(m_bars)) {
+        const auto actions = bar->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (const MenuItem *entry = item(action->objectName()))
+                action->setEnabled(entry->enabled);
+        }
     }
 }
 

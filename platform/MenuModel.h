@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -70,14 +71,20 @@ public:
     // application's and the front window's enabling handlers.
     void updateEnabling();
 
-    // Builds Qt menus for one window's menu bar; they follow this model.
+    // Builds Qt menus for one window's menu bar; they follow this model. Their
+    // states are brought up to date when a menu opens and before a shortcut
+    // is dispatched, so that a key finds its item as the menu would show it.
     void populate(QMenuBar *bar);
 
     std::function<void()> applicationEnablingHandler;
 
 private:
+    void refreshMenuBars();
+
     QList<Menu> m_menus;
     MenuHandlers m_applicationHandlers;
+    QList<QPointer<QMenuBar>> m_bars;
+    QPointer<QObject> m_shortcutWatch;
 };
 
 }

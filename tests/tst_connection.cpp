@@ -11,10 +11,13 @@
 #include "platform/TcpSocket.h"
 #include "platform/TextArea.h"
 #include "platform/Timer.h"
+#include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 #include "support/RecordingSpeaker.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
@@ -427,6 +430,32 @@ private slots:
         QTRY_COMPARE(pane(), prompt + '\n' + full + "\nxxxxxxxxxx");
     }
 
+    // A shortcut finds its item's state as the connection left it, whether
+    // or not a menu has been opened since.
+    void thePreferencesShortcutFollowsTheConnection()
+    {
+        m_console->show();
+        m_console->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_console));
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+
+        QTest::keyClick(m_console, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(!preferencesShown());
+        QCOMPARE(m_run->desktop.beeps, 0);
+
+        QMenu *edit = m_console->menuBar()->findChildren<QMenu *>().value(1);
+        QCOMPARE(edit->title(), QStringLiteral("Edit"));
+        edit->popup(m_console->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->close();
+        m_console->ConnectBtn->click();
+        m_console->Timer2->fire();
+
+        QTest::keyClick(m_console, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(preferencesShown());
+    }
+
 private:
     // Presses Connect and returns the node's end once the console has logged in.
     QTcpSocket *pressConnect()
@@ -452,6 +481,15 @@ private:
         if (!whole || received != bytes)
             qWarning() << "node received" << received << "expected" << bytes;
         return received == bytes;
+    }
+
+    static bool preferencesShown()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](QWidget *window) {
+            auto *preferences = qobject_cast<PreferencesWindow *>(window);
+            return preferences && preferences->isOpen() && preferences->isVisible();
+        });
     }
 
     QString pane() const { return m_console->EditField1->toPlainText(); }
