@@ -2,42 +2,16 @@
 
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/TextEditing.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 
 namespace platform {
 
 namespace {
-
-// The edit items that the focused text field carries out by itself.
-bool runTextEditing(const QString &itemName)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        if (itemName == QLatin1String("EditUndo")) line->undo();
-        else if (itemName == QLatin1String("EditCut")) line->cut();
-        else if (itemName == QLatin1String("EditCopy")) line->copy();
-        else if (itemName == QLatin1String("EditPaste")) line->paste();
-        else if (itemName == QLatin1String("EditClear")) line->del();
-        else return false;
-        return true;
-    }
-    if (auto *text = qobject_cast<QPlainTextEdit *>(focus)) {
-        if (itemName == QLatin1String("EditUndo")) text->undo();
-        else if (itemName == QLatin1String("EditCut")) text->cut();
-        else if (itemName == QLatin1String("EditCopy")) text->copy();
-        else if (itemName == QLatin1String("EditPaste")) text->paste();
-        else if (itemName == QLatin1String("EditClear")) text->textCursor().removeSelectedText();
-        else return false;
-        return true;
-    }
-    return false;
-}
 
 // Brings the menu bars up to date as each key's shortcuts are about to be looked up.
 class ShortcutWatch : public QObject
@@ -59,20 +33,6 @@ protected:
 private:
     std::function<void()> m_refresh;
 };
-
-bool isTextEditingItem(const QString &itemName)
-{
-    static const QStringList names = {QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
-                                      QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
-                                      QStringLiteral("EditClear")};
-    return names.contains(itemName);
-}
-
-bool textFieldHasFocus()
-{
-    QWidget *focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus);
-}
 
 }
 
@@ -125,15 +85,15 @@ bool MenuModel::choose(const QString &itemName)
     const MenuItem *chosen = item(itemName);
     if (chosen && chosen->kind == MenuItem::QuitItem)
         return quitApplication();
-    return isTextEditingItem(itemName) && runTextEditing(itemName);
+    return TextEditing::run(QApplication::focusWidget(), itemName);
 }
 
 void MenuModel::updateEnabling()
 {
-    const bool textField = textFieldHasFocus();
+    const QWidget *focus = QApplication::focusWidget();
     for (Menu &menu : m_menus) {
         for (MenuItem &entry : menu.items)
-            entry.enabled = entry.autoEnable || (textField && isTextEditingItem(entry.name));
+            entry.enabled = entry.autoEnable || TextEditing::applies(focus, entry.name);
     }
     if (applicationEnablingHandler)
         applicationEnablingHandler();

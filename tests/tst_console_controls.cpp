@@ -1,5 +1,6 @@
 #include "console/Talvorek.h"
 #include "core/Globals.h"
+#include "core/Menu.h"
 #include "core/Prefs.h"
 #include "core/Resources.h"
 #include "platform/Application.h"
@@ -18,8 +19,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -314,12 +318,56 @@ private slots:
         QCOMPARE(m_run->desktop.beeps, 1);
     }
 
+    // The pane is read-only: of the edit items only Copy acts on it, after
+    // Select All. A field's Clear takes its selection and nothing else.
+    void theEditItemsTouchOnlyEditableSelectedText()
+    {
+        const QString shown = QStringLiteral("DX de N0TEST:    14025.0  K1ABC");
+        m_console->EditField1->setPlainText(shown);
+        showActive();
+        m_console->EditField1->setFocus();
+        QTest::keyClick(m_console->EditField1, Qt::Key_A, Qt::ControlModifier);
+
+        QCOMPARE(enabledEditItems(), QStringList({"EditCopy"}));
+        for (const char *item : {"EditUndo", "EditCut", "EditPaste", "EditClear"})
+            Menu::instance().choose(QString::fromLatin1(item));
+        QCOMPARE(m_console->EditField1->toPlainText(), shown);
+        QVERIFY(Menu::instance().choose(QStringLiteral("EditCopy")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+
+        platform::TextField *field = m_console->DXCallsign;
+        field->setFocus();
+        field->setText(QStringLiteral("K1ABC"));
+        field->setCursorPosition(0);
+        QCOMPARE(enabledEditItems(), QStringList({"EditPaste"}));
+        Menu::instance().choose(QStringLiteral("EditClear"));
+        QCOMPARE(field->text(), QStringLiteral("K1ABC"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(Menu::instance().choose(QStringLiteral("EditClear")));
+        QCOMPARE(field->text(), QString());
+    }
+
 private:
     void showActive()
     {
         m_console->show();
         m_console->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_console));
+    }
+
+    // The text-editing items that the Edit menu shows enabled when it opens.
+    QStringList enabledEditItems()
+    {
+        QMenu *edit = m_console->menuBar()->findChildren<QMenu *>().value(1);
+        edit->popup(m_console->mapToGlobal(QPoint(10, 10)));
+        edit->close();
+        const QStringList editItems = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"};
+        QStringList enabled;
+        for (const QAction *action : edit->actions()) {
+            if (editItems.contains(action->objectName()) && action->isEnabled())
+                enabled << action->objectName();
+        }
+        return enabled;
     }
 
     std::unique_ptr<FreshRun> m_run;
