@@ -8,8 +8,8 @@
 
 namespace ConsoleSettings {
 
-const QString defaultNodeAddress = QStringLiteral("dxc.nc7j.com");
-const QString defaultNodeInfo = QStringLiteral("NC7J DX-Spider");
+const QString defaultNodeAddress = QStringLiteral("dx.k3lr.com");
+const QString defaultNodeInfo = QStringLiteral("K3LR AR-Cluster");
 
 qint32 connectPeriodFromTimeout(qint32 seconds)
 {

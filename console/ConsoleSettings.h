@@ -8,8 +8,9 @@
 // hot-button table.
 namespace ConsoleSettings {
 
-// The node a first start offers: a public DX-Spider node that takes telnet
-// logins on port 23.
+// The node a first start offers: a public AR-Cluster node of the shipped
+// cluster list that takes telnet logins on port 23, since a first start takes
+// the node for an AR-Cluster one and sends its hot-button commands.
 extern const QString defaultNodeAddress;
 extern const QString defaultNodeInfo;
 

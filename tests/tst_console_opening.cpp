@@ -57,12 +57,12 @@ private slots:
                  QStringList({"Clustertop=100", "Clusterleft=10", "Clusterwidth=700", "Clusterheight=560",
                               "Port=23", "Timeout=10"}));
         QCOMPARE(shown(file.texts, text),
-                 QStringList({"Callsign=", "Locator=", "Address=dxc.nc7j.com", "Info=NC7J DX-Spider",
+                 QStringList({"Callsign=", "Locator=", "Address=dx.k3lr.com", "Info=K3LR AR-Cluster",
                               "SMTPServer=", "FromAddress=", "ToAddress=", "Title=", "ARCommand=", "DXCommand=",
                               "Helptext="}));
         QVERIFY(std::all_of(file.booleans.cbegin(), file.booleans.cend(), [](const auto &e) { return !e.flag; }));
 
-        QCOMPARE(gAddress, QStringLiteral("dxc.nc7j.com"));
+        QCOMPARE(gAddress, QStringLiteral("dx.k3lr.com"));
         QCOMPARE(gPort, 23);
         QVERIFY(gARtype && gWarn && gSoundEffects && gPhonetic);
         QCOMPARE(gConnectPeriod, 10000);
