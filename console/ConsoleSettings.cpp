@@ -45,4 +45,11 @@ WindowPosition keepOnSingleScreen(WindowPosition position, int screenCount, QSiz
     return position;
 }
 
+QSize keepSizeOnSingleScreen(QSize size, int screenCount, QSize available)
+{
+    if (screenCount >= 2 || !available.isValid())
+        return size;
+    return size.boundedTo(available);
+}
+
 }

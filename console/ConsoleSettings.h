@@ -39,4 +39,9 @@ struct WindowPosition
 // the position stays as stored.
 WindowPosition keepOnSingleScreen(WindowPosition position, int screenCount, QSize available);
 
+// On a machine with one screen, keeps a stored width and height within the
+// screen's available size, so that a size beyond any screen does not make a
+// giant window. With two or more screens, or no size reported, the size stays.
+QSize keepSizeOnSingleScreen(QSize size, int screenCount, QSize available);
+
 }

@@ -363,6 +363,11 @@ void Talvorek::eventOpen()
         desktop.firstScreenAvailableSize());
     platform::setWindowTop(*this, kept.top);
     platform::setWindowLeft(*this, kept.left);
+    const QSize size = ConsoleSettings::keepSizeOnSingleScreen(
+        {platform::windowWidth(*this), platform::windowHeight(*this)}, desktop.screenCount(),
+        desktop.firstScreenAvailableSize());
+    platform::setWindowWidth(*this, size.width());
+    platform::setWindowHeight(*this, size.height());
 
     VoiceBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Voice"), false, false));
     BellBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Bell"), false, false));

@@ -129,6 +129,21 @@ private slots:
         QCOMPARE(hotButtonHelpTags(*console).mid(0, 2), QStringList({" ", "Get last 10 HF spots"}));
     }
 
+    // A size stored beyond the screen opens a window the screen can hold.
+    void aStoredGiantSizeOpensWithinTheScreen()
+    {
+        Prefs::SetIntegerValue("Clusterwidth", 32000, false);
+        Prefs::SetIntegerValue("Clusterheight", 32000, false);
+        m_run->desktop.screenSize = QSize(1280, 1000);
+
+        Talvorek *console = Talvorek::instance();
+
+        QCOMPARE(platform::windowWidth(*console), 1280);
+        QCOMPARE(platform::windowHeight(*console), 1000);
+        QCOMPARE(platform::windowTop(*console), 100);
+        QCOMPARE(platform::windowLeft(*console), 10);
+    }
+
     void theSwitchesBringTheirPicturesAndPhoneticsInLine_data()
     {
         QTest::addColumn<bool>("voice");

@@ -117,6 +117,34 @@ private slots:
         QFETCH(WindowPosition, kept);
         QCOMPARE(ConsoleSettings::keepOnSingleScreen(stored, screens, QSize(1000, 700)), kept);
     }
+
+    void aSingleScreenHoldsTheWholeWindow_data()
+    {
+        QTest::addColumn<int>("screens");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("kept");
+
+        const QSize screen(1000, 700);
+        QTest::newRow("a size that fits stays") << 1 << screen << QSize(700, 560) << QSize(700, 560);
+        QTest::newRow("the screen's own size stays") << 1 << screen << screen << screen;
+        QTest::newRow("too wide") << 1 << screen << QSize(1001, 560) << QSize(1000, 560);
+        QTest::newRow("too high") << 1 << screen << QSize(700, 701) << QSize(700, 700);
+        QTest::newRow("the largest a window takes") << 1 << screen << QSize(32000, 32000) << screen;
+        QTest::newRow("negative passes unchanged") << 1 << screen << QSize(-5, -5) << QSize(-5, -5);
+        QTest::newRow("no screen reported counts as one") << 0 << screen << QSize(32000, 32000) << screen;
+        QTest::newRow("no size reported") << 1 << QSize() << QSize(32000, 32000) << QSize(32000, 32000);
+        QTest::newRow("two screens keep what was stored") << 2 << screen << QSize(3000, 2000) << QSize(3000, 2000);
+    }
+
+    void aSingleScreenHoldsTheWholeWindow()
+    {
+        QFETCH(int, screens);
+        QFETCH(QSize, available);
+        QFETCH(QSize, stored);
+        QFETCH(QSize, kept);
+        QCOMPARE(ConsoleSettings::keepSizeOnSingleScreen(stored, screens, available), kept);
+    }
 };
 
 QTEST_APPLESS_MAIN(ConsoleRulesTest)
