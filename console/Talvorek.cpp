@@ -168,6 +168,7 @@ void Talvorek::_CreateControls0()
                         LockLeft | LockTop | LockRight | LockBottom, 0);
     EditField1->setFont(platform::fixedPitchFont(kTextSize));
     EditField1->setReadOnly(true);
+    EditField1->hideSelectionWithoutFocus();
     EditField1->setUndoRedoEnabled(false);
     // The pane keeps the last lines of a long session; older ones give way.
     EditField1->setMaximumBlockCount(20000);

@@ -318,6 +318,22 @@ private slots:
         QCOMPARE(m_run->desktop.beeps, 1);
     }
 
+    // A selection in the pane shows only while the pane has the focus.
+    void thePaneHidesItsSelectionWithoutTheFocus()
+    {
+        platform::TextArea *pane = m_console->EditField1;
+        pane->setPlainText(QStringLiteral("DX de N0TEST:    14025.0  K1ABC"));
+        showActive();
+        pane->setFocus();
+        pane->selectAll();
+        m_console->InputField->setFocus();
+        QVERIFY(!pane->hasFocus() && pane->textCursor().hasSelection());
+
+        const QImage selected = pane->viewport()->grab().toImage();
+        pane->moveCursor(QTextCursor::End);
+        QCOMPARE(selected, pane->viewport()->grab().toImage());
+    }
+
     // The pane is read-only: of the edit items only Copy acts on it, after
     // Select All. A field's Clear takes its selection and nothing else.
     void theEditItemsTouchOnlyEditableSelectedText()
