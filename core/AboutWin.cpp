@@ -40,6 +40,8 @@ void AboutWin::layoutWindow()
     Menu::instance().populate(menuBar());
     setWindowTitle(QStringLiteral("About  Brevorn"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A movable modal dialog: the windows under it take no clicks while it is up.
+    setWindowModality(Qt::ApplicationModal);
     content()->setFixedSize(357, 230);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -8,6 +8,7 @@
 #include "network/UpdateServer.h"
 #include "network/UpdateWindow.h"
 #include "platform/Application.h"
+#include "platform/CheckBox.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 #include "support/FreshRun.h"
@@ -113,6 +114,23 @@ private slots:
         about->PushButton1->click();
         QVERIFY(!about->isOpen());
         QCOMPARE(Talvorek::instance(), console.data());
+    }
+
+    // While the about box is up the console takes no click.
+    void theAboutBoxIsModal()
+    {
+        startApplication();
+        AboutWin::instance()->Timer2->fire();
+        Talvorek *console = Talvorek::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+
+        App()->_About_Action();
+        AboutWin *about = AboutWin::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        const QPoint voice = console->VoiceBtn->mapTo(console->window(), console->VoiceBtn->rect().center());
+        QTest::mouseClick(console->windowHandle(), Qt::LeftButton, {}, voice);
+        QVERIFY(!console->VoiceBtn->value());
+        QCOMPARE(QApplication::activeModalWidget(), about);
     }
 
     void autoupdateChecksBeforeTheListAndTheSplash()
