@@ -9,6 +9,7 @@
 #include "platform/TextArea.h"
 #include "support/FreshRun.h"
 #include "support/PrivateSoundServer.h"
+#include "support/TestFolders.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -43,8 +44,7 @@ private slots:
     void soundsPlayToTheirEnd()
     {
         QFETCH(QString, fileName);
-        const auto sound = platform::Sound::fromAiffFile(
-            QString::fromLocal8Bit(qgetenv("BREVORN_SOURCE_DIR")) + QStringLiteral("/resources/") + fileName);
+        const auto sound = platform::Sound::fromAiffFile(TestFolders::projectResources().filePath(fileName));
         QVERIFY(sound);
         const qint64 length = sound->format().durationForBytes(qint32(sound->pcm().size()));
 
