@@ -316,10 +316,11 @@ int main(int argc, char **argv)
     console->show();
 
     // A node that fails ends the run rather than leaving it waiting.
-    QObject::connect(console->TelnetSocket1, &platform::TcpSocket::error, &application, [&] {
-        std::fprintf(stderr, "socket error %d\n", console->TelnetSocket1->lastErrorCode());
-        QCoreApplication::exit();
-    });
+    const QMetaObject::Connection nodeFailure =
+        QObject::connect(console->TelnetSocket1, &platform::TcpSocket::error, &application, [&] {
+            std::fprintf(stderr, "socket error %d\n", console->TelnetSocket1->lastErrorCode());
+            QCoreApplication::exit();
+        });
     QTimer::singleShot(kLongestRunSeconds * 1000, &application, [] { QCoreApplication::exit(); });
 
     QElapsedTimer clock;
@@ -349,6 +350,8 @@ int main(int argc, char **argv)
     // The figures are out before the application is torn down, whatever becomes of that.
     std::fflush(stdout);
 
+    // The node ends now; its going is no failure of the run.
+    QObject::disconnect(nodeFailure);
     ::kill(nodeProcess, SIGTERM);
     ::waitpid(nodeProcess, nullptr, 0);
     platform::quitApplication();
