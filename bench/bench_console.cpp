@@ -311,6 +311,8 @@ int main(int argc, char **argv)
     Prefs::SetIntegerValue(QStringLiteral("Port"), port, false);
     Prefs::SetBooleanValue(QStringLiteral("Bell"), true, false);
     Prefs::SetBooleanValue(QStringLiteral("Voice"), false, false);
+    // Nobody is there to answer the quit question at the end.
+    Prefs::SetBooleanValue(QStringLiteral("Warn"), false, false);
 
     Talvorek *console = Talvorek::instance();
     console->show();
