@@ -16,4 +16,4 @@ inline constexpr qsizetype kLongestPaneLine = 256;
 
 // The text with a pane line break put in wherever a pane line would grow past
 // kLongestPaneLine; `column` is the length of the pane line it continues.
-QString withPaneLinesBounded(QStringView text, qsizetype column);
+QString withPaneLinesBounded(const QString &text, qsizetype column);
