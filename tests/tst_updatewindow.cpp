@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -205,6 +206,35 @@ private slots:
 
         QCOMPARE(shown, QStringLiteral("Faster.\nFewer <b>bugs</b>.\nSame."));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    void aLongDescriptionKeepsTheDialogOnScreen()
+    {
+        QString description; // 50 KB, well within the file's bound
+        for (int line = 1; line <= 800; ++line)
+            description += QStringLiteral("Fixed: a spot whose comment is long keeps its columns (%1).\n").arg(line, 3);
+        m_server->setReply(200, updateFile("99.0", "Yes", kDownload.toString(), description));
+        QRect screen;
+        QRect dialog;
+        QList<QRect> buttons;
+        QString shown;
+        readNextMessageBox([&](QMessageBox *box) {
+            screen = box->screen()->availableGeometry();
+            dialog = box->frameGeometry();
+            for (QAbstractButton *button : box->buttons())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            shown = messageBoxLabel(box, "qt_msgbox_informativelabel")->text();
+        });
+
+        platform::setDesktop(nullptr); // the dialog the user sees
+        check(false);
+        platform::setDesktop(&m_run->desktop);
+
+        QVERIFY2(screen.contains(dialog), qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+        QCOMPARE(buttons.size(), 3);
+        for (const QRect &button : buttons)
+            QVERIFY(screen.contains(button));
+        QCOMPARE(shown, description); // all of it, for the reader to scroll through
     }
 
     void aReplyWithoutStandaloneIsRefused_data()
