@@ -64,7 +64,8 @@ void scrollTallExplanation(QMessageBox &box)
     if (!explanation || !grid)
         return;
     const int tallest = box.screen()->availableGeometry().height() / 2;
-    const int narrowest = qMin(box.screen()->availableGeometry().width() / 2, 500) - 100; // the box's own bounds
+    // The box is at least half the screen wide, up to 500, less its icon and margins.
+    const int narrowest = qMin(box.screen()->availableGeometry().width() / 2, 500) - 100;
     if (explanation->heightForWidth(narrowest) <= tallest)
         return;
     int row = 0, column = 0, rows = 0, columns = 0;

@@ -101,6 +101,7 @@ HttpGet::Transfer::Transfer(HttpGet &owner, const QUrl &url, qint64 largestBody)
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 50L); // as many as Qt's client follows
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L); // an abort leaves a slow name lookup behind rather than waiting for it
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Transfer::onHead);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
