@@ -7,30 +7,14 @@
 #include "platform/ButtonRoles.h"
 #include "platform/ControlDesign.h"
 #include "platform/Desktop.h"
+#include "platform/HttpGet.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 
 #include <QLayout>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressBar>
-
-namespace {
-
-// The server answered: its text is the page, whatever the status. Anything
-// else (no connection, a broken or garbled exchange) is a communication error.
-bool isPage(const QNetworkReply &reply)
-{
-    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        return false;
-    const QNetworkReply::NetworkError error = reply.error();
-    return error == QNetworkReply::NoError
-        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
-
-}
 
 UpdateWindow *UpdateWindow::instance()
 {
@@ -60,7 +44,7 @@ void UpdateWindow::createControls()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    hp = new QNetworkAccessManager(this);
+    hp = new platform::HttpGet(this);
 
     StaticText1 = new platform::StaticText(QStringLiteral("Checking for updates..."), area);
     StaticText1->setFont(platform::systemFont(12));
@@ -75,6 +59,11 @@ void UpdateWindow::createControls()
     TransferTimer->setPeriod(kTransferTimeout);
 
     connect(PushButton1, &QPushButton::clicked, this, &UpdateWindow::PushButton1_Action);
+    // The server's text is the page, whatever its HTTP status.
+    connect(hp, &platform::HttpGet::pageReceived, this,
+            [this](const QByteArray &content) { hp_PageReceived(QString::fromUtf8(content)); });
+    connect(hp, &platform::HttpGet::replyTooLarge, this, &UpdateWindow::hp_ReplyTooLarge);
+    connect(hp, &platform::HttpGet::failed, this, &UpdateWindow::hp_Error);
     connect(Timer1, &platform::Timer::action, this, &UpdateWindow::Timer1_Action);
     connect(TransferTimer, &platform::Timer::action, this, &UpdateWindow::TransferTimer_Action);
 }
@@ -96,10 +85,7 @@ void UpdateWindow::eventClose()
 void UpdateWindow::endRequest()
 {
     TransferTimer->setMode(platform::Timer::Off);
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    hp->abort();
 }
 
 void UpdateWindow::PushButton1_Action()
@@ -109,40 +95,18 @@ void UpdateWindow::PushButton1_Action()
 
 void UpdateWindow::Timer1_Action()
 {
-    m_reply = hp->get(QNetworkRequest(UpdateServer::documentUrl()));
-    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateWindow::hp_ReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateWindow::hp_Finished);
+    hp->get(UpdateServer::documentUrl(), UpdateDocument::kLargestSize);
     TransferTimer->setMode(platform::Timer::SingleShot);
 }
 
 void UpdateWindow::TransferTimer_Action()
 {
-    endRequest();
     hp_Error(QNetworkReply::TimeoutError);
-}
-
-// Every part of the reply passes here before the reply is finished.
-void UpdateWindow::hp_ReadyRead()
-{
-    if (m_reply->bytesAvailable() <= UpdateDocument::kLargestSize)
-        return;
-    endRequest();
-    reportUnusableContent();
-}
-
-void UpdateWindow::hp_Finished()
-{
-    QNetworkReply *reply = m_reply;
-    reply->deleteLater();
-    TransferTimer->setMode(platform::Timer::Off);
-    if (isPage(*reply))
-        hp_PageReceived(QString::fromUtf8(reply->readAll()));
-    else
-        hp_Error(reply->error());
 }
 
 void UpdateWindow::hp_Error(int code)
 {
+    endRequest();
     platform::desktop().beep();
     platform::desktop().showMessage(QStringLiteral("There was a communication error ")
                                     + QStringLiteral("with the website. Please try ")
@@ -153,6 +117,7 @@ void UpdateWindow::hp_Error(int code)
 
 void UpdateWindow::hp_PageReceived(const QString &content)
 {
+    endRequest();
     if (!UpdateDocument::isUsable(content)) {
         reportUnusableContent();
         return;
@@ -168,6 +133,13 @@ void UpdateWindow::hp_PageReceived(const QString &content)
     if (!automaticCheck)
         platform::desktop().showMessage(QStringLiteral("You are using the current version. No update is available."));
     close();
+}
+
+// A reply past its bound is no update file: read no further.
+void UpdateWindow::hp_ReplyTooLarge()
+{
+    endRequest();
+    reportUnusableContent();
 }
 
 void UpdateWindow::reportUnusableContent()

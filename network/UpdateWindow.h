@@ -2,13 +2,10 @@
 
 #include "platform/AppWindow.h"
 
-#include <QPointer>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 
 namespace platform {
+class HttpGet;
 class PushButton;
 class StaticText;
 class Timer;
@@ -27,7 +24,7 @@ public:
 
     platform::PushButton *PushButton1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QNetworkAccessManager *hp = nullptr;
+    platform::HttpGet *hp = nullptr;
     platform::StaticText *StaticText1 = nullptr;
     platform::Timer *Timer1 = nullptr;
     // Ends a request that has not come back whole in this time.
@@ -42,15 +39,12 @@ protected:
 
 private:
     void PushButton1_Action();
-    void hp_Finished();
-    void hp_ReadyRead();
     void hp_Error(int code);
     void hp_PageReceived(const QString &content);
+    void hp_ReplyTooLarge();
     void Timer1_Action();
     void TransferTimer_Action();
     void reportUnusableContent();
     void endRequest();
     void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
-
-    QPointer<QNetworkReply> m_reply;
 };

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace platform {
 
@@ -53,6 +55,30 @@ QMessageBox::Icon boxIcon(MessageDialog::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box grows with its explanation, past the screen's edge and its
+// buttons with it: an explanation taller than half the screen scrolls instead.
+void scrollTallExplanation(QMessageBox &box)
+{
+    auto *explanation = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!explanation || !grid)
+        return;
+    const int tallest = box.screen()->availableGeometry().height() / 2;
+    // The box is at least half the screen wide, up to 500, less its icon and margins.
+    const int narrowest = qMin(box.screen()->availableGeometry().width() / 2, 500) - 100;
+    if (explanation->heightForWidth(narrowest) <= tallest)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(explanation), &row, &column, &rows, &columns);
+    auto *scroller = new QScrollArea(&box);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFixedHeight(tallest);
+    explanation->setMinimumWidth(1); // wraps to the scroller's width rather than its own liking
+    scroller->setWidget(explanation);
+    grid->addWidget(scroller, row, column, rows, columns);
+}
+
 DialogButton QtDesktop::showMessageDialog(const MessageDialog &dialog)
 {
     // The texts may come from outside the application: never read them as
@@ -75,6 +101,7 @@ DialogButton QtDesktop::showMessageDialog(const MessageDialog &dialog)
         dialog.alternateCaption.isEmpty() ? nullptr : box.addButton(dialog.alternateCaption, QMessageBox::ActionRole);
     if (dialog.cancelVisible)
         box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    scrollTallExplanation(box);
     box.exec();
     if (box.clickedButton() == confirm)
         return DialogButton::Confirm;

@@ -2,6 +2,7 @@
 
 #include "support/OnScreenMessageBox.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -42,6 +43,13 @@ private slots:
                                                 << "<b>Bold</b> &amp; <img src=\"x.png\">" << 1;
         const QString longText = QStringLiteral("This release brings faster spot handling and more. ").repeated(12);
         QTest::newRow("a long text wraps") << longText << longText << 5;
+        // Taller than the screen: it scrolls, and the buttons stay in reach.
+        QString shortLines;
+        for (int line = 1; line <= 800; ++line)
+            shortLines += QStringLiteral("Fixed: a spot whose comment is long keeps its columns (%1).\n").arg(line, 3);
+        QTest::newRow("800 short lines") << shortLines << shortLines << 800;
+        const QString paragraph = QStringLiteral("Faster spots, fewer bugs. ").repeated(1200);
+        QTest::newRow("30 KB paragraph") << paragraph << paragraph << 100;
     }
 
     void anExplanationIsPlainTextThatWraps()
@@ -52,6 +60,7 @@ private slots:
         platform::MessageDialog dialog;
         dialog.message = QStringLiteral("Version 99.0 is now available.");
         dialog.explanation = explanation;
+        dialog.cancelVisible = true;
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         bool withinTheBox = false;
@@ -61,8 +70,10 @@ private slots:
             text = shownExplanation->text();
             format = shownExplanation->textFormat();
             const QRect onScreen = box->screen()->availableGeometry();
-            withinTheBox = box->frameGeometry().width() <= onScreen.width()
+            withinTheBox = onScreen.contains(box->frameGeometry())
                 && shownExplanation->geometry().right() < box->width();
+            for (const QAbstractButton *button : box->buttons())
+                withinTheBox = withinTheBox && onScreen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
             shownLines = shownExplanation->height() / shownExplanation->fontMetrics().lineSpacing();
         });
 

@@ -6,6 +6,7 @@
 #include "network/UpdateServer.h"
 #include "network/UpdateWindow.h"
 #include "platform/ButtonRoles.h"
+#include "platform/HttpGet.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -47,6 +49,12 @@ QByteArray runningVersionFile()
 }
 
 enum class Ending { CancelButton, ReturnKey, CloseBox };
+
+QString communicationError(int code)
+{
+    return "There was a communication error with the website. Please try again later. (Code: "
+        + QString::number(code) + ")";
+}
 
 }
 
@@ -200,6 +208,35 @@ private slots:
         QCOMPARE(format, Qt::PlainText);
     }
 
+    void aLongDescriptionKeepsTheDialogOnScreen()
+    {
+        QString description; // 50 KB, well within the file's bound
+        for (int line = 1; line <= 800; ++line)
+            description += QStringLiteral("Fixed: a spot whose comment is long keeps its columns (%1).\n").arg(line, 3);
+        m_server->setReply(200, updateFile("99.0", "Yes", kDownload.toString(), description));
+        QRect screen;
+        QRect dialog;
+        QList<QRect> buttons;
+        QString shown;
+        readNextMessageBox([&](QMessageBox *box) {
+            screen = box->screen()->availableGeometry();
+            dialog = box->frameGeometry();
+            for (QAbstractButton *button : box->buttons())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            shown = messageBoxLabel(box, "qt_msgbox_informativelabel")->text();
+        });
+
+        platform::setDesktop(nullptr); // the dialog the user sees
+        check(false);
+        platform::setDesktop(&m_run->desktop);
+
+        QVERIFY2(screen.contains(dialog), qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+        QCOMPARE(buttons.size(), 3);
+        for (const QRect &button : buttons)
+            QVERIFY(screen.contains(button));
+        QCOMPARE(shown, description); // all of it, for the reader to scroll through
+    }
+
     void aReplyWithoutStandaloneIsRefused_data()
     {
         QTest::addColumn<int>("status");
@@ -226,16 +263,103 @@ private slots:
         QVERIFY(m_run->desktop.dialogs.isEmpty());
     }
 
+    void anEndlessReplyIsRefusedAsContent_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("repeated");
+
+        const QByteArray bytes(64 * 1024, 'x');
+        QTest::newRow("body") << LoopbackHttpServer::kEndlessBodyStart << bytes;
+        QTest::newRow("header line") << QByteArray("HTTP/1.1 200 OK\r\nX-Long: ") << bytes;
+        QTest::newRow("header lines") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                      << QByteArray("X-Line: x\r\n").repeated(4096);
+        QTest::newRow("status line") << QByteArray("HTTP/1.1 200 OK") << bytes;
+    }
+
     void anEndlessReplyIsRefusedAsContent()
     {
-        m_server->answerWithoutEnd();
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, repeated);
+        m_server->answerWithoutEnd(start, repeated);
 
         QPointer<UpdateWindow> window = check(false);
 
-        QVERIFY(!window || !window->isOpen());
+        QVERIFY(window && !window->isOpen());
         QCOMPARE(m_run->desktop.beeps, 1);
         QCOMPARE(m_run->desktop.messages, QStringList{kContentMessage});
         QTRY_COMPARE(m_server->openConnections, 0); // no longer read
+        QVERIFY(window->hp->bytesTaken() <= platform::HttpGet::kLargestHead + UpdateDocument::kLargestSize);
+        // What the loopback's buffers took besides the little that was read.
+        QVERIFY2(m_server->bytesSent < 16 * 1024 * 1024, QByteArray::number(m_server->bytesSent));
+    }
+
+    void aFailedRequestIsNotSentAgain_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("code");
+
+        QTest::newRow("closed without a reply") << QByteArray() << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << int(QNetworkReply::RemoteHostClosedError);
+    }
+
+    void aFailedRequestIsNotSentAgain()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, code);
+        m_server->answerRaw(answer);
+
+        check(false);
+
+        QCOMPARE(m_server->requestLines, QStringList{"GET /Ostrabel/updates/Ostrabel.xml HTTP/1.1"});
+        QCOMPARE(m_run->desktop.beeps, 1);
+        QCOMPARE(m_run->desktop.messages, QStringList{communicationError(code)});
+    }
+
+    void redirectsLeadToWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("http") << "%1/Ostrabel/updates/Ostrabel.xml" << QStringList{kCurrentMessage};
+        QTest::newRow("ftp") << "ftp://127.0.0.1:21/Ostrabel.xml"
+                             << QStringList{communicationError(QNetworkReply::ProtocolUnknownError)};
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << QStringList{communicationError(QNetworkReply::ProtocolUnknownError)};
+    }
+
+    void redirectsLeadToWebAddressesOnly()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, messages);
+        LoopbackHttpServer target;
+        target.setReply(200, runningVersionFile());
+        m_server->answerRaw("HTTP/1.1 302 Found\r\nLocation: " + location.arg(target.origin().toString()).toUtf8()
+                            + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+
+        check(false);
+
+        QCOMPARE(m_run->desktop.messages, messages);
+        QCOMPARE(target.requestLines.size(), messages == QStringList{kCurrentMessage} ? 1 : 0);
+    }
+
+    void theProxyComesFromTheEnvironment()
+    {
+        m_server->setReply(200, runningVersionFile());
+        const bool hadProxy = qEnvironmentVariableIsSet("http_proxy");
+        const bool hadExceptions = qEnvironmentVariableIsSet("no_proxy");
+        const QByteArray savedProxy = qgetenv("http_proxy");
+        const QByteArray savedExceptions = qgetenv("no_proxy");
+        qputenv("http_proxy", m_server->origin().toString().toUtf8());
+        qunsetenv("no_proxy");
+        UpdateServer::overrideServerForTests(QUrl(QStringLiteral("http://updates.invalid")));
+
+        check(false);
+
+        hadProxy ? qputenv("http_proxy", savedProxy) : qunsetenv("http_proxy");
+        hadExceptions ? qputenv("no_proxy", savedExceptions) : qunsetenv("no_proxy");
+        QCOMPARE(m_server->requestLines,
+                 QStringList{"GET http://updates.invalid/Ostrabel/updates/Ostrabel.xml HTTP/1.1"});
+        QCOMPARE(m_run->desktop.messages, QStringList{kCurrentMessage});
     }
 
     void aReplyJustOverTheLimitIsRefusedAsContent_data()

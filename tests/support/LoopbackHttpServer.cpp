@@ -2,6 +2,9 @@
 
 #include <QTcpSocket>
 
+const QByteArray LoopbackHttpServer::kEndlessBodyStart =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n";
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     m_server.listen(QHostAddress::LocalHost);
@@ -12,6 +15,7 @@ LoopbackHttpServer::LoopbackHttpServer()
                 --openConnections;
                 client->deleteLater();
             });
+            connect(client, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { bytesSent += bytes; });
             connect(client, &QTcpSocket::readyRead, this, [this, client] { readRequest(client); });
         }
     });
@@ -21,6 +25,19 @@ void LoopbackHttpServer::setReply(int status, const QByteArray &body)
 {
     m_status = status;
     m_body = body;
+}
+
+void LoopbackHttpServer::answerWithoutEnd(const QByteArray &start, const QByteArray &repeated)
+{
+    m_answer = Answer::Endless;
+    m_start = start;
+    m_repeated = repeated;
+}
+
+void LoopbackHttpServer::answerRaw(const QByteArray &bytes)
+{
+    m_answer = Answer::Raw;
+    m_body = bytes;
 }
 
 QUrl LoopbackHttpServer::origin() const
@@ -50,6 +67,11 @@ void LoopbackHttpServer::readRequest(QTcpSocket *client)
         return;
     if (m_answer == Answer::Endless)
         return streamWithoutEnd(client);
+    if (m_answer == Answer::Raw) {
+        client->write(m_body);
+        client->disconnectFromHost();
+        return;
+    }
     client->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n"
                   "Content-Type: text/xml\r\n"
                   "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n"
@@ -57,13 +79,12 @@ void LoopbackHttpServer::readRequest(QTcpSocket *client)
     client->disconnectFromHost();
 }
 
-// More of the body whenever the client has taken what was sent, for as long as it stays.
+// More whenever the client has taken what was sent, for as long as it stays.
 void LoopbackHttpServer::streamWithoutEnd(QTcpSocket *client)
 {
-    const QByteArray chunk(64 * 1024, 'x');
-    client->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + chunk);
-    connect(client, &QTcpSocket::bytesWritten, client, [client, chunk] {
+    client->write(m_start + m_repeated);
+    connect(client, &QTcpSocket::bytesWritten, client, [client, repeated = m_repeated] {
         if (client->bytesToWrite() == 0)
-            client->write(chunk);
+            client->write(repeated);
     });
 }

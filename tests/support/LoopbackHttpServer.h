@@ -19,8 +19,12 @@ public:
     void setReply(int status, const QByteArray &body);
     // Requests are noted but never answered, so they stay on their way.
     void answerNothing() { m_answer = Answer::Nothing; }
-    // Requests are answered with a body that never ends.
-    void answerWithoutEnd() { m_answer = Answer::Endless; }
+    // Requests are answered with `start` and then `repeated` over and over, for
+    // as long as the client reads: by default a body that never ends.
+    void answerWithoutEnd(const QByteArray &start = kEndlessBodyStart,
+                          const QByteArray &repeated = QByteArray(64 * 1024, 'x'));
+    // Requests are answered with these bytes, whatever they are, and the connection closed.
+    void answerRaw(const QByteArray &bytes);
 
     // http://127.0.0.1:<port>
     QUrl origin() const;
@@ -29,9 +33,12 @@ public:
 
     QStringList requestLines; // such as "GET /path HTTP/1.1"
     int openConnections = 0;
+    qint64 bytesSent = 0;
+
+    static const QByteArray kEndlessBodyStart;
 
 private:
-    enum class Answer { Reply, Nothing, Endless };
+    enum class Answer { Reply, Nothing, Endless, Raw };
 
     void readRequest(QTcpSocket *client);
     void streamWithoutEnd(QTcpSocket *client);
@@ -40,4 +47,6 @@ private:
     Answer m_answer = Answer::Reply;
     int m_status = 200;
     QByteArray m_body;
+    QByteArray m_start;
+    QByteArray m_repeated;
 };
