@@ -71,13 +71,16 @@ void writeOut()
         reportFailedWrite();
 }
 
-// Names match byte for byte, case-sensitively; the first match serves.
+// Names match byte for byte, case-sensitively; the first match serves, and
+// is marked as one the program uses.
 template<typename Value>
 Entry<Value> *find(QList<Entry<Value>> &list, const QByteArray &name)
 {
     for (Entry<Value> &entry : list) {
-        if (entry.name == name)
+        if (entry.name == name) {
+            entry.asked = true;
             return &entry;
+        }
     }
     return nullptr;
 }
@@ -93,7 +96,7 @@ void setValue(QList<Entry<Value>> Entries::*kind, const QString &name, const Val
         entry->value = value;
         entry->flag = flag;
     } else {
-        list.append({key, value, flag});
+        list.append({key, value, flag, true});
     }
     writeOut();
 }
