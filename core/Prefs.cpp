@@ -3,6 +3,7 @@
 #include "core/PrefsCodec.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
+#include "platform/InputRules.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -135,9 +136,13 @@ qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag)
     return getValue(&Entries::integers, name, defaultValue, flag);
 }
 
+// Every text the program keeps stands on one line: a field, a login, a
+// command or a list of them. A line break that an earlier build or a hand
+// edit left in the file is read as the fields take it, so that no stored
+// text sends a second line to the node.
 QString GetStringValue(const QString &name, const QString &defaultValue, bool flag)
 {
-    return QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag));
+    return platform::joinedLines(QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag)));
 }
 
 bool HoldsBooleanValue(const QString &name)

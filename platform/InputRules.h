@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The field's rule for a line break, for text that reaches a field or the
+// node by another way: each CR, LF or CR LF becomes one blank.
+QString joinedLines(QString text);
+
 // What a single-line text field lets the user type: a mask and a length limit.
 //
 // The mask uses the application's own syntax, not Qt's: "#" and "9" stand for

@@ -1,3 +1,4 @@
+#include "console/ConsoleSettings.h"
 #include "console/Talvorek.h"
 #include "core/AboutWin.h"
 #include "core/Globals.h"
@@ -382,13 +383,27 @@ private slots:
         QCOMPARE(m_run->desktop.messages, QStringList({message, message}));
     }
 
-    // A callsign pasted with its line end logs in with one line, not two.
-    void aPastedCallsignLogsInWithOneLine()
+    // A pasted callsign logs in as the field shows it.
+    void aPastedCallsignLogsInAsShown_data()
     {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        const QString grin = QStringLiteral("\U0001F600");
+
+        QTest::newRow("with its line end: one line, not two") << "G4A\r\nBYE" << "G4A BYE";
+        // Twelve code units are room for five emoji after "A", not five and a half.
+        QTest::newRow("cut to the room left: whole characters") << "A" + grin.repeated(6) << "A" + grin.repeated(5);
+    }
+
+    void aPastedCallsignLogsInAsShown()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Callsign->clear();
-        QGuiApplication::clipboard()->setText("G4A\r\nBYE");
+        QGuiApplication::clipboard()->setText(pasted);
         dialog->Callsign->paste();
+        QCOMPARE(dialog->Callsign->text(), shown);
 
         dialog->SavePushButton->click();
         // The loopback node's port is beyond what the dialog may store.
@@ -399,8 +414,8 @@ private slots:
         m_console->ConnectBtn->click();
 
         QTRY_VERIFY(node.hasPendingConnections());
-        QVERIFY(receives(node.nextPendingConnection(), "G4A BYE\r\n"));
-        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), QStringLiteral("G4A BYE"));
+        QVERIFY(receives(node.nextPendingConnection(), shown.toUtf8() + "\r\n"));
+        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), shown);
     }
 
     void cancelStoresNothingButTheNodeTypeStays()
@@ -466,6 +481,25 @@ private slots:
         QCOMPARE(gARtype, arAfter);
         QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4ABC"));
         QCOMPARE(preferenceFile(), stored);
+    }
+
+    // An earlier build or a hand edit left line breaks in the store: the
+    // dialog shows each as a blank, as the node would be sent it, and Save
+    // keeps the text so.
+    void storedLineBreaksShowAsBlanks()
+    {
+        Prefs::SetStringValue("Callsign", "G4A\r\nBYE", false);
+        Prefs::SetStringValue("Locator", "IO91\r\nBYE", false);
+        ConsoleSettings::load();
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+
+        QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4A BYE"));
+        QCOMPARE(dialog->Locator->text(), QStringLiteral("IO91 BYE"));
+        dialog->SavePushButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList());
+        QVERIFY(preferenceFile().contains("IO91 BYE"));
+        QVERIFY(!preferenceFile().contains("\r\n"));
     }
 
     void addAppendsTheNodeAndReloadsTheList_data()
