@@ -282,6 +282,8 @@ private slots:
             "A field is too long to be stored (at most 32767 bytes). Please shorten it and save again.");
 
         QTest::newRow("port above 32767") << "Port" << "41112" << "The port number cannot be above 32767";
+        // As an earlier build stored 41112, and the dialog opens on it.
+        QTest::newRow("port below 0") << "Port" << "-24424" << "The port number cannot be below 0";
         QTest::newRow("info over 32767 UTF-8 bytes") << "info" << QString(16384, u'\u00E9') << tooLong;
         QTest::newRow("address over 32767 UTF-8 bytes") << "Address" << QString(10923, u'\u20AC') << tooLong;
     }
@@ -599,15 +601,27 @@ private slots:
 
     // The store holds 16-bit signed integers: a higher port would come back
     // negative, and the node be unreachable.
+    void addRefusesAPortTheStoreCannotHold_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        // As choosing a node from the list sets it.
+        QTest::newRow("above 32767") << "41112" << "The port number cannot be above 32767";
+        // As an earlier build stored 41112, and the dialog opens on it.
+        QTest::newRow("below 0") << "-24424" << "The port number cannot be below 0";
+    }
+
     void addRefusesAPortTheStoreCannotHold()
     {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Address->setText("n.example");
-        dialog->Port->setText("41112"); // as choosing a node from the list sets it
+        dialog->Port->setText(port);
 
         dialog->AddButton->click();
 
-        QCOMPARE(m_run->desktop.messages, QStringList("The port number cannot be above 32767"));
+        QCOMPARE(m_run->desktop.messages, QStringList{message});
         QCOMPARE(readFile(clustersPath()), kClusters);
         QCOMPARE(rows(dialog->ClusterPopup), kClusterRows);
     }
