@@ -520,6 +520,12 @@ private slots:
                                        << QByteArray("n.example,8000,DX, G\xC3\xB6sta \r");
         QTest::newRow("last line unended") << QByteArray("a.example,23,AR,A") << "n.example" << "23" << "N" << true
                                            << QByteArray("\rn.example,23,AR,N\r");
+        // A list the reader takes as Latin-1 is added to in Latin-1.
+        QTest::newRow("Latin-1 list") << QByteArray("zurich.example,8000,DX,Z\xFCrich node\r") << "n.example" << "8000"
+                                      << "Zürich Ost" << false << QByteArray("n.example,8000,DX,Z\xFCrich Ost\r");
+        QTest::newRow("UTF-8 cut off at the end is Latin-1")
+            << QByteArray("a.example,23,AR,G\xC3\xB6sta\rb\xC3") << "n.example" << "23" << "Zürich" << true
+            << QByteArray("\rn.example,23,AR,Z\xFCrich\r");
     }
 
     void addAppendsTheNodeAndReloadsTheList()
@@ -554,6 +560,23 @@ private slots:
         QCOMPARE(dialog->info->text(), info);
         QCOMPARE(gARtype, arCluster);
         QCOMPARE(preferenceFile(), stored);
+    }
+
+    void addRefusesWhatALatin1ListCannotHold()
+    {
+        const QByteArray latin1 = "zurich.example,8000,DX,Z\xFCrich node\r";
+        QVERIFY(writeFile(clustersPath(), latin1));
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Address->setText("n.example");
+        dialog->Port->setText("23");
+        dialog->info->setText(QStringLiteral("Kraków \u2713"));
+
+        dialog->AddButton->click();
+
+        QCOMPARE(m_run->desktop.messages,
+                 QStringList("This Cluster List is in Latin-1: Address and Info can only hold its characters"));
+        QCOMPARE(readFile(clustersPath()), latin1);
+        QCOMPARE(dialog->info->text(), QStringLiteral("Kraków \u2713"));
     }
 
     void addingTwiceGivesTwoRows()
