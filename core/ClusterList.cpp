@@ -17,7 +17,7 @@ constexpr int kFieldCount = 4;
 ClusterListEncoding clusterListEncoding(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
+    const QString decoded = utf8(bytes); // decoding is what finds the errors
     return utf8.hasError() ? ClusterListEncoding::Latin1 : ClusterListEncoding::Utf8;
 }
 

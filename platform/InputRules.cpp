@@ -13,11 +13,16 @@ bool isAsciiLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 // Each line break becomes one blank; the position moves with the text before it.
 void joinLines(QString &input, int &position)
 {
     for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n'))
+        if (!isLineBreak(input.at(i)))
             continue;
         if (input.at(i) == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n')) {
             input.remove(i + 1, 1);
@@ -26,11 +31,6 @@ void joinLines(QString &input, int &position)
         }
         input[i] = QLatin1Char(' ');
     }
-}
-
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
 // A pasted line usually ends in a line break, which a mask would refuse as a

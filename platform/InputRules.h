@@ -17,12 +17,16 @@ QString joinedLines(QString text);
 // may stop short of the mask's end, so "IO" and "IO91" both fit ">??##<??".
 //
 // The field holds one line: a line break (CR, LF or CR LF) becomes a blank,
-// whether typed, pasted or set from code.
+// whether typed, pasted or set from code. In a masked field the line breaks
+// that end an insertion are dropped instead, so a pasted "7300" and its line
+// end fit "9999".
 //
 // The limit cuts what an edit inserts to the room left, the room being up to
 // the limit or up to the text's length before the edit, whichever is more, so
 // a field never loses text it already holds when its limit is lowered; 0
-// means no limit. Text set from code is kept whole.
+// means no limit. The cut falls between whole characters: before a surrogate
+// pair, and before a letter that combining marks follow. Text set from code
+// is kept whole.
 class InputRules : public QValidator
 {
     Q_OBJECT
