@@ -3,24 +3,37 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFieldCount = 4;
 
-// UTF-8, or Latin-1 for a file that is not valid UTF-8: a list written by an
-// older editor keeps its accented names.
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+// Latin-1 for a file that is not valid UTF-8: a list written by an older
+// editor keeps its accented names. Stateless, so that a sequence cut off at
+// the end counts as an error rather than waiting for more bytes.
+ClusterListEncoding clusterListEncoding(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes); // decoding is what finds the errors
+    return utf8.hasError() ? ClusterListEncoding::Latin1 : ClusterListEncoding::Utf8;
+}
+
+std::optional<QByteArray> encodedForClusterList(const QString &text, ClusterListEncoding encoding)
+{
+    if (encoding == ClusterListEncoding::Utf8)
+        return text.toUtf8();
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return std::nullopt;
+    return text.toLatin1();
 }
 
 ClusterList parseClusterList(const QByteArray &bytes)
 {
-    QString text = decoded(bytes);
+    QString text = clusterListEncoding(bytes) == ClusterListEncoding::Utf8 ? QString::fromUtf8(bytes)
+                                                                           : QString::fromLatin1(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // An empty file is one empty piece: the lists keep their single empty

@@ -3,6 +3,7 @@
 #include "core/PrefsCodec.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
+#include "platform/InputRules.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,13 +72,16 @@ void writeOut()
         reportFailedWrite();
 }
 
-// Names match byte for byte, case-sensitively; the first match serves.
+// Names match byte for byte, case-sensitively; the first match serves, and
+// is marked as one the program uses.
 template<typename Value>
 Entry<Value> *find(QList<Entry<Value>> &list, const QByteArray &name)
 {
     for (Entry<Value> &entry : list) {
-        if (entry.name == name)
+        if (entry.name == name) {
+            entry.asked = true;
             return &entry;
+        }
     }
     return nullptr;
 }
@@ -93,7 +97,7 @@ void setValue(QList<Entry<Value>> Entries::*kind, const QString &name, const Val
         entry->value = value;
         entry->flag = flag;
     } else {
-        list.append({key, value, flag});
+        list.append({key, value, flag, true});
     }
     writeOut();
 }
@@ -132,9 +136,13 @@ qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag)
     return getValue(&Entries::integers, name, defaultValue, flag);
 }
 
+// Every text the program keeps stands on one line: a field, a login, a
+// command or a list of them. A line break that an earlier build or a hand
+// edit left in the file is read as the fields take it, so that no stored
+// text sends a second line to the node.
 QString GetStringValue(const QString &name, const QString &defaultValue, bool flag)
 {
-    return QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag));
+    return platform::joinedLines(QString::fromUtf8(getValue(&Entries::texts, name, defaultValue.toUtf8(), flag)));
 }
 
 bool HoldsBooleanValue(const QString &name)

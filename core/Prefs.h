@@ -12,6 +12,7 @@ void SetName(const QString &fileName, const QString &creatorCode);
 
 bool GetBooleanValue(const QString &name, bool defaultValue, bool flag);
 qint32 GetIntegerValue(const QString &name, qint32 defaultValue, bool flag);
+// A stored line break comes back as a blank, as a text field takes it.
 QString GetStringValue(const QString &name, const QString &defaultValue, bool flag);
 
 // Whether the store holds a Boolean of that name; unlike a get, stores nothing.

@@ -2,7 +2,6 @@
 
 #include "core/Prefs.h"
 
-#include <QDataStream>
 #include <QtEndian>
 
 #include <algorithm>
@@ -69,19 +68,90 @@ qsizetype storedLength(const QByteArray &text)
     return length;
 }
 
-void writeText(QDataStream &out, const QByteArray &text, bool flag)
+void put(QByteArray &out, quint8 byte)
+{
+    out.append(char(byte));
+}
+
+template<typename Number>
+void put(QByteArray &out, Number number)
+{
+    char bytes[sizeof(Number)];
+    qToBigEndian(number, bytes);
+    out.append(bytes, sizeof(Number));
+}
+
+void writeText(QByteArray &out, const QByteArray &text, bool flag)
 {
     const QByteArray plain = text.left(storedLength(text));
-    const QByteArray stored = flag ? Prefs::Encode(plain) : plain;
-    out << quint16(plain.size());
-    out.writeRawData(stored.constData(), int(stored.size()));
+    put(out, quint16(plain.size()));
+    out += flag ? Prefs::Encode(plain) : plain;
 }
 
 template<typename Value>
-void writeHeader(QDataStream &out, RecordType type, const Entry<Value> &entry)
+void writeHeader(QByteArray &out, RecordType type, const Entry<Value> &entry)
 {
-    out << quint8(type) << quint8(entry.flag ? 1 : 0);
+    put(out, quint8(type));
+    put(out, quint8(entry.flag ? 1 : 0));
     writeText(out, entry.name, entry.flag);
+}
+
+void writeValue(QByteArray &out, const Entry<bool> &entry)
+{
+    put(out, quint8(entry.value ? 1 : 0));
+}
+
+void writeValue(QByteArray &out, const Entry<double> &entry)
+{
+    put(out, wholeNumber(entry.value));
+}
+
+void writeValue(QByteArray &out, const Entry<qint32> &entry)
+{
+    put(out, low16(entry.value));
+}
+
+void writeValue(QByteArray &out, const Entry<float> &entry)
+{
+    put(out, low16(wholeNumber(entry.value)));
+}
+
+void writeValue(QByteArray &out, const Entry<QByteArray> &entry)
+{
+    writeText(out, entry.value, entry.flag);
+}
+
+void writeValue(QByteArray &out, const Entry<Colour> &entry)
+{
+    put(out, entry.value.red);
+    put(out, entry.value.green);
+    put(out, entry.value.blue);
+}
+
+enum class Pick { All, Asked, NotAsked };
+
+template<typename Value>
+void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, Pick pick, qint64 bound)
+{
+    for (const Entry<Value> &entry : list) {
+        if ((pick == Pick::Asked && !entry.asked) || (pick == Pick::NotAsked && entry.asked))
+            continue;
+        const qsizetype start = file.size();
+        writeHeader(file, type, entry);
+        writeValue(file, entry);
+        if (file.size() > bound)
+            file.truncate(start);
+    }
+}
+
+void appendRecords(QByteArray &file, const Entries &entries, Pick pick, qint64 bound)
+{
+    appendRecords(file, BooleanRecord, entries.booleans, pick, bound);
+    appendRecords(file, DoubleRecord, entries.doubles, pick, bound);
+    appendRecords(file, IntegerRecord, entries.integers, pick, bound);
+    appendRecords(file, SingleRecord, entries.singles, pick, bound);
+    appendRecords(file, TextRecord, entries.texts, pick, bound);
+    appendRecords(file, ColourRecord, entries.colours, pick, bound);
 }
 
 // Reads from a byte array without ever passing its end: a read that the
@@ -139,33 +209,16 @@ void appendIfWhole(QList<Entry<Value>> &list, const Cursor &in, Entry<Value> ent
 
 QByteArray write(const Entries &entries)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODeviceBase::WriteOnly);
-    for (const auto &entry : entries.booleans) {
-        writeHeader(out, BooleanRecord, entry);
-        out << quint8(entry.value ? 1 : 0);
-    }
-    for (const auto &entry : entries.doubles) {
-        writeHeader(out, DoubleRecord, entry);
-        out << wholeNumber(entry.value);
-    }
-    for (const auto &entry : entries.integers) {
-        writeHeader(out, IntegerRecord, entry);
-        out << low16(entry.value);
-    }
-    for (const auto &entry : entries.singles) {
-        writeHeader(out, SingleRecord, entry);
-        out << low16(wholeNumber(entry.value));
-    }
-    for (const auto &entry : entries.texts) {
-        writeHeader(out, TextRecord, entry);
-        writeText(out, entry.value, entry.flag);
-    }
-    for (const auto &entry : entries.colours) {
-        writeHeader(out, ColourRecord, entry);
-        out << entry.value.red << entry.value.green << entry.value.blue;
-    }
-    return bytes;
+    QByteArray file;
+    appendRecords(file, entries, Pick::All, std::numeric_limits<qint64>::max());
+    if (file.size() <= kReadBound)
+        return file;
+    // Whatever passes the bound would be lost at the next start: the values
+    // the program uses are kept, and what it never asked for makes way.
+    file.clear();
+    appendRecords(file, entries, Pick::Asked, kReadBound);
+    appendRecords(file, entries, Pick::NotAsked, kReadBound);
+    return file;
 }
 
 Entries read(const QByteArray &bytes)

@@ -25,6 +25,9 @@ struct Entry
     QByteArray name;
     Value value{};
     bool flag = false;
+    // The program has asked for this entry by name during the run. Not kept
+    // in the file, and not part of an entry's equality.
+    bool asked = false;
 
     friend bool operator==(const Entry &a, const Entry &b)
     {
@@ -64,7 +67,10 @@ inline constexpr qsizetype kMaxTextLength = 32767;
 inline constexpr qint64 kReadBound = 1024 * 1024;
 
 // The whole file: every Boolean record first, then doubles, integers,
-// singles, texts and colours, each kind in its list's order.
+// singles, texts and colours, each kind in its list's order. The file never
+// passes the read bound, so it is always read back whole: when all records
+// would pass it, the records of asked entries come first, then the others,
+// and a record that would end past the bound is left out.
 QByteArray write(const Entries &entries);
 
 // Records of any type in any order, each appended to its kind's list. Reading

@@ -1,5 +1,7 @@
 #include "platform/InputRules.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace platform {
@@ -11,11 +13,16 @@ bool isAsciiLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 // Each line break becomes one blank; the position moves with the text before it.
 void joinLines(QString &input, int &position)
 {
     for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n'))
+        if (!isLineBreak(input.at(i)))
             continue;
         if (input.at(i) == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n')) {
             input.remove(i + 1, 1);
@@ -26,6 +33,34 @@ void joinLines(QString &input, int &position)
     }
 }
 
+// A pasted line usually ends in a line break, which a mask would refuse as a
+// blank and with it the whole paste: the breaks that end the insertion go.
+void dropBreaksBefore(QString &input, int &position)
+{
+    while (position > 0 && isLineBreak(input.at(position - 1))) {
+        input.remove(position - 1, 1);
+        --position;
+    }
+}
+
+// The start of the character that holds the place: never between the two
+// halves of a surrogate pair, nor between a letter and its combining marks.
+qsizetype characterStart(const QString &text, qsizetype place)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(place);
+    if (characters.isAtBoundary())
+        return place;
+    return std::max<qsizetype>(characters.toPreviousBoundary(), 0);
+}
+
+}
+
+QString joinedLines(QString text)
+{
+    int position = 0;
+    joinLines(text, position);
+    return text;
 }
 
 InputRules::InputRules(QObject *parent)
@@ -59,6 +94,8 @@ void InputRules::setLengthLimit(int limit)
 
 QValidator::State InputRules::validate(QString &input, int &position) const
 {
+    if (m_masked)
+        dropBreaksBefore(input, position);
     joinLines(input, position);
     if (!m_fromCode && !fitsLimit(input, position))
         return Invalid;
@@ -77,8 +114,16 @@ bool InputRules::fitsLimit(QString &input, int &position) const
         return true;
     if (excess > position)
         return false;
-    input.remove(position - excess, excess);
-    position -= int(excess);
+    // Whole characters only, and none of the text the edit left: that ends
+    // where the input stops matching the old text, or where the old text's
+    // unchanged end would have to begin.
+    const qsizetype matching = std::mismatch(input.cbegin(), input.cbegin() + position, m_currentText.cbegin(),
+                                             m_currentText.cend()).first - input.cbegin();
+    const qsizetype insertionStart =
+        std::min({matching, m_currentText.size() - (input.size() - position), position - excess});
+    const qsizetype cut = std::max(characterStart(input, position - excess), insertionStart);
+    input.remove(cut, position - cut);
+    position = int(cut);
     // Refused rather than cut to nothing, so the field's undo steps stay.
     return input != m_currentText;
 }

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The field's rule for a line break, for text that reaches a field or the
+// node by another way: each CR, LF or CR LF becomes one blank.
+QString joinedLines(QString text);
+
 // What a single-line text field lets the user type: a mask and a length limit.
 //
 // The mask uses the application's own syntax, not Qt's: "#" and "9" stand for
@@ -13,12 +17,16 @@ namespace platform {
 // may stop short of the mask's end, so "IO" and "IO91" both fit ">??##<??".
 //
 // The field holds one line: a line break (CR, LF or CR LF) becomes a blank,
-// whether typed, pasted or set from code.
+// whether typed, pasted or set from code. In a masked field the line breaks
+// that end an insertion are dropped instead, so a pasted "7300" and its line
+// end fit "9999".
 //
 // The limit cuts what an edit inserts to the room left, the room being up to
 // the limit or up to the text's length before the edit, whichever is more, so
 // a field never loses text it already holds when its limit is lowered; 0
-// means no limit. Text set from code is kept whole.
+// means no limit. The cut falls between whole characters: before a surrogate
+// pair, and before a letter that combining marks follow. Text set from code
+// is kept whole.
 class InputRules : public QValidator
 {
     Q_OBJECT

@@ -40,7 +40,9 @@ void TextField::setEntryMask(const QString &mask)
 void TextField::setText(const QString &text)
 {
     m_rules->setTakingTextFromCode(true);
-    QLineEdit::setText(text);
+    // Joined here as well: a mask that refuses the joined text would leave
+    // the line break on show.
+    QLineEdit::setText(joinedLines(text));
     m_rules->setTakingTextFromCode(false);
     setCursorPosition(0);
 }

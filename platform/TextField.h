@@ -22,7 +22,7 @@ public:
     // A mask in the application's syntax; QLineEdit's own input mask is not used.
     void setEntryMask(const QString &mask);
     // Hides QLineEdit::setText: text set from code is kept whole, whatever
-    // the limit, and shows its start rather than its end.
+    // the limit or the mask, on one line, and shows its start rather than its end.
     void setText(const QString &text);
 
 signals:

@@ -1,5 +1,6 @@
 #include "settings/ClusterListEdit.h"
 
+#include "core/ClusterList.h"
 #include "core/Globals.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@ const QString titleRow = QStringLiteral("Cluster List");
 const QString cannotAlterMessage = QStringLiteral("Warning - Could not alter clusters.txt");
 const QString fieldBreakMessage =
     QStringLiteral("Address, Port and Info cannot hold a comma or a line break in the Cluster List");
+const QString notLatin1Message =
+    QStringLiteral("This Cluster List is in Latin-1: Address and Info can only hold its characters");
 
 QStringList nodeRows()
 {
@@ -54,17 +57,17 @@ Append appendLine(const QString &path, const QString &line)
         return Append::Missing;
     if (!file.open(QIODevice::ReadWrite))
         return Append::Failed;
+    const QByteArray held = file.readAll();
+    const qint64 size = held.size();
+    if (size != file.size())
+        return Append::Failed;
+    const std::optional<QByteArray> encoded = encodedForClusterList(line, clusterListEncoding(held));
+    if (!encoded)
+        return Append::NotLatin1;
     QByteArray bytes;
-    const qint64 size = file.size();
-    if (size > 0) {
-        char last = 0;
-        if (!file.seek(size - 1) || !file.getChar(&last))
-            return Append::Failed;
-        if (last != '\r' && last != '\n')
-            bytes += '\r';
-    }
-    // The reader takes the file as UTF-8.
-    bytes += line.toUtf8() + '\r';
+    if (size > 0 && !held.endsWith('\r') && !held.endsWith('\n'))
+        bytes += '\r';
+    bytes += *encoded + '\r';
     if (!file.seek(size) || file.write(bytes) != bytes.size() || !file.flush()) {
         file.resize(size); // no half line left for the reader
         return Append::Failed;

@@ -13,6 +13,7 @@ namespace ClusterListEdit {
 extern const QString titleRow;
 extern const QString cannotAlterMessage;
 extern const QString fieldBreakMessage;
+extern const QString notLatin1Message;
 
 // One row per node of the shared cluster list, in its order: the address, a
 // blank and the name. The title row is not among them.
@@ -40,11 +41,12 @@ bool fitsOneField(const QString &text);
 // A line of the file, without its line end: the fields as given.
 QString line(const QString &address, const QString &port, bool arCluster, const QString &info);
 
-enum class Append { Done, Missing, Failed };
+enum class Append { Done, Missing, Failed, NotLatin1 };
 
-// Appends the line and CR to the file at path. A last line that has no line
-// end gets CR first, so that the new line does not join it. A missing file
-// is not created.
+// Appends the line and CR to the file at path, in the file's own encoding; a
+// line that a Latin-1 file cannot hold changes nothing. A last line that has
+// no line end gets CR first, so that the new line does not join it. A missing
+// file is not created.
 Append appendLine(const QString &path, const QString &line);
 
 }

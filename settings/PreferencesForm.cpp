@@ -62,8 +62,12 @@ QString PreferencesForm::saveRefusal() const
 
 QString PreferencesForm::portRefusal(const QString &port)
 {
-    if (wholeNumber(port) > kHighestPort)
+    const qint32 number = wholeNumber(port);
+    if (number > kHighestPort)
         return QStringLiteral("The port number cannot be above %1").arg(kHighestPort);
+    // An earlier build stored ports above 32767 as negative numbers.
+    if (number < 0)
+        return QStringLiteral("The port number cannot be below 0");
     return QString();
 }
 

@@ -33,7 +33,8 @@ struct PreferencesForm
     // required fields, a text the preference file would not give back as it
     // is refused: one with a line break, or one too long to be stored.
     QString saveRefusal() const;
-    // Why a port cannot be stored: the file holds no number above 32767.
+    // Why a port cannot be stored: the file holds no number above 32767,
+    // and no port is below 0.
     static QString portRefusal(const QString &port);
     // The form as Save keeps it: callsign and address trimmed, and a
     // time-out outside 5 to 60 seconds replaced by "5".

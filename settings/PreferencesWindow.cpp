@@ -268,8 +268,11 @@ void PreferencesWindow::AddButton_Action()
 
     const QString path = platform::Folders::application().filePath(QStringLiteral("clusters.txt"));
     const QString line = ClusterListEdit::line(address, port, ARBtn->value(), info->text());
-    if (ClusterListEdit::appendLine(path, line) != ClusterListEdit::Append::Done) {
-        platform::desktop().showMessage(ClusterListEdit::cannotAlterMessage);
+    const ClusterListEdit::Append appended = ClusterListEdit::appendLine(path, line);
+    if (appended != ClusterListEdit::Append::Done) {
+        platform::desktop().showMessage(appended == ClusterListEdit::Append::NotLatin1
+                                            ? ClusterListEdit::notLatin1Message
+                                            : ClusterListEdit::cannotAlterMessage);
         return;
     }
     if (AppClass *app = App())

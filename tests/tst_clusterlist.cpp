@@ -58,6 +58,9 @@ void TestClusterList::parses_data()
     QTest::newRow("not UTF-8: Latin-1") << QByteArray("h,23,DX,Z\xFCrich\rh,23,DX,G\xC3\xB6sta\r")
                                         << QStringList{kEmpty, QStringLiteral("h|23|DX|Zürich"),
                                                        QStringLiteral("h|23|DX|GÃ¶sta")};
+    // A decoder that waits for the rest of the sequence would call this UTF-8.
+    QTest::newRow("UTF-8 cut off in the unfinished line: Latin-1")
+        << QByteArray("h,23,DX,G\xC3\xB6sta\rx\xC3") << QStringList{kEmpty, QStringLiteral("h|23|DX|GÃ¶sta")};
 }
 
 void TestClusterList::parses()

@@ -1,7 +1,9 @@
+#include "console/ConsoleSettings.h"
 #include "console/PaneLineBreak.h"
 #include "console/SpokenCallsign.h"
 #include "console/Talvorek.h"
 #include "core/Globals.h"
+#include "core/Prefs.h"
 #include "platform/BevelButton.h"
 #include "platform/BusyWheel.h"
 #include "platform/Canvas.h"
@@ -155,6 +157,20 @@ private slots:
         QCOMPARE(m_console->ConnectToolBarItem->text(), QStringLiteral("Connect"));
         QVERIFY(!m_console->HotButton[0]->isEnabled() && m_console->SetupBtn->isEnabled());
         QCOMPARE(m_run->desktop.soundsPlayed, QStringList({kSlide, kFrog}));
+    }
+
+    // An earlier build or a hand edit left a line break in the stored
+    // callsign; the node must not take its second line for a command.
+    void aStoredLineBreakLogsInAsABlank()
+    {
+        Prefs::SetStringValue(QStringLiteral("Callsign"), QStringLiteral("G4A\r\nBYE"), false);
+        ConsoleSettings::load();
+        gAddress = QStringLiteral("127.0.0.1");
+        gPort = m_node->serverPort();
+
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+        QVERIFY(receives(node, "G4A BYE\r\n"));
     }
 
     void failuresShowTheirStatusLine_data()

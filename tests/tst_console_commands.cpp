@@ -1,3 +1,5 @@
+#include "console/ConsoleSettings.h"
+#include "console/HotButtonTable.h"
 #include "console/Talvorek.h"
 #include "core/Globals.h"
 #include "core/Prefs.h"
@@ -159,6 +161,31 @@ private slots:
         QVERIFY(m_console->DXCallsign->hasFocus());
         QVERIFY(!m_console->SpotBtn->isEnabled());
         QVERIFY(platform::hasDefaultRole(m_console->SpotBtn));
+    }
+
+    // An earlier build or a hand edit left line breaks in the stored command
+    // and locator: each goes out as the blank the editor shows, in one line.
+    void storedLineBreaksGoOutAsBlanks()
+    {
+        Prefs::SetStringValue("ARCommand", "SH/DX\r\nBYE,", false);
+        Prefs::SetStringValue("Locator", "IO91wm\r\nBYE", false);
+        // As the console's opening reads them.
+        ConsoleSettings::load();
+        HotButtonTable::load();
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+        gARtype = true;
+        m_console->HotButton[0]->setEnabled(true);
+
+        m_console->HotButton[0]->click();
+        expectNodeReceives(node, "SH/DX BYE\r\n");
+
+        showActive();
+        typeInto(m_console->DXCallsign, QStringLiteral("K1ABC"));
+        typeInto(m_console->Frequency, QStringLiteral("14025.0"));
+        typeInto(m_console->DXLocator, QStringLiteral("FN31pr"));
+        QTest::mouseClick(m_console->SpotBtn, Qt::LeftButton);
+        expectNodeReceives(node, "DX 14025.0 K1ABC FN31pr>IO91wm BYE 8577Km \r\n");
     }
 
     void theSpotRuleEnablesSpotAsTheFrequencyIsTyped_data()

@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("port 32768") << "port" << "32768" << portTooHigh;
         QTest::newRow("port 41112") << "port" << "41112" << portTooHigh;
         QTest::newRow("port of 400 digits") << "port" << QString(400, u'9') << portTooHigh;
+        // As an earlier build stored 41112.
+        QTest::newRow("port -24424") << "port" << "-24424" << "The port number cannot be below 0";
+        QTest::newRow("port -1") << "port" << "-1" << "The port number cannot be below 0";
         QTest::newRow("CR LF in the callsign") << "callsign" << "G4A\r\nBYE" << lineBreak;
         QTest::newRow("LF in the info") << "info" << "Big\nnode" << lineBreak;
         QTest::newRow("CR in the locator") << "locator" << "IO91\r" << lineBreak;

@@ -1,3 +1,4 @@
+#include "console/ConsoleSettings.h"
 #include "console/Talvorek.h"
 #include "core/AboutWin.h"
 #include "core/Globals.h"
@@ -281,6 +282,8 @@ private slots:
             "A field is too long to be stored (at most 32767 bytes). Please shorten it and save again.");
 
         QTest::newRow("port above 32767") << "Port" << "41112" << "The port number cannot be above 32767";
+        // As an earlier build stored 41112, and the dialog opens on it.
+        QTest::newRow("port below 0") << "Port" << "-24424" << "The port number cannot be below 0";
         QTest::newRow("info over 32767 UTF-8 bytes") << "info" << QString(16384, u'\u00E9') << tooLong;
         QTest::newRow("address over 32767 UTF-8 bytes") << "Address" << QString(10923, u'\u20AC') << tooLong;
     }
@@ -382,13 +385,27 @@ private slots:
         QCOMPARE(m_run->desktop.messages, QStringList({message, message}));
     }
 
-    // A callsign pasted with its line end logs in with one line, not two.
-    void aPastedCallsignLogsInWithOneLine()
+    // A pasted callsign logs in as the field shows it.
+    void aPastedCallsignLogsInAsShown_data()
     {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        const QString grin = QStringLiteral("\U0001F600");
+
+        QTest::newRow("with its line end: one line, not two") << "G4A\r\nBYE" << "G4A BYE";
+        // Twelve code units are room for five emoji after "A", not five and a half.
+        QTest::newRow("cut to the room left: whole characters") << "A" + grin.repeated(6) << "A" + grin.repeated(5);
+    }
+
+    void aPastedCallsignLogsInAsShown()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Callsign->clear();
-        QGuiApplication::clipboard()->setText("G4A\r\nBYE");
+        QGuiApplication::clipboard()->setText(pasted);
         dialog->Callsign->paste();
+        QCOMPARE(dialog->Callsign->text(), shown);
 
         dialog->SavePushButton->click();
         // The loopback node's port is beyond what the dialog may store.
@@ -399,8 +416,8 @@ private slots:
         m_console->ConnectBtn->click();
 
         QTRY_VERIFY(node.hasPendingConnections());
-        QVERIFY(receives(node.nextPendingConnection(), "G4A BYE\r\n"));
-        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), QStringLiteral("G4A BYE"));
+        QVERIFY(receives(node.nextPendingConnection(), shown.toUtf8() + "\r\n"));
+        QCOMPARE(Prefs::GetStringValue("Callsign", "-", false), shown);
     }
 
     void cancelStoresNothingButTheNodeTypeStays()
@@ -468,6 +485,25 @@ private slots:
         QCOMPARE(preferenceFile(), stored);
     }
 
+    // An earlier build or a hand edit left line breaks in the store: the
+    // dialog shows each as a blank, as the node would be sent it, and Save
+    // keeps the text so.
+    void storedLineBreaksShowAsBlanks()
+    {
+        Prefs::SetStringValue("Callsign", "G4A\r\nBYE", false);
+        Prefs::SetStringValue("Locator", "IO91\r\nBYE", false);
+        ConsoleSettings::load();
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+
+        QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4A BYE"));
+        QCOMPARE(dialog->Locator->text(), QStringLiteral("IO91 BYE"));
+        dialog->SavePushButton->click();
+
+        QCOMPARE(m_run->desktop.messages, QStringList());
+        QVERIFY(preferenceFile().contains("IO91 BYE"));
+        QVERIFY(!preferenceFile().contains("\r\n"));
+    }
+
     void addAppendsTheNodeAndReloadsTheList_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -484,6 +520,12 @@ private slots:
                                        << QByteArray("n.example,8000,DX, G\xC3\xB6sta \r");
         QTest::newRow("last line unended") << QByteArray("a.example,23,AR,A") << "n.example" << "23" << "N" << true
                                            << QByteArray("\rn.example,23,AR,N\r");
+        // A list the reader takes as Latin-1 is added to in Latin-1.
+        QTest::newRow("Latin-1 list") << QByteArray("zurich.example,8000,DX,Z\xFCrich node\r") << "n.example" << "8000"
+                                      << "Zürich Ost" << false << QByteArray("n.example,8000,DX,Z\xFCrich Ost\r");
+        QTest::newRow("UTF-8 cut off at the end is Latin-1")
+            << QByteArray("a.example,23,AR,G\xC3\xB6sta\rb\xC3") << "n.example" << "23" << "Zürich" << true
+            << QByteArray("\rn.example,23,AR,Z\xFCrich\r");
     }
 
     void addAppendsTheNodeAndReloadsTheList()
@@ -518,6 +560,23 @@ private slots:
         QCOMPARE(dialog->info->text(), info);
         QCOMPARE(gARtype, arCluster);
         QCOMPARE(preferenceFile(), stored);
+    }
+
+    void addRefusesWhatALatin1ListCannotHold()
+    {
+        const QByteArray latin1 = "zurich.example,8000,DX,Z\xFCrich node\r";
+        QVERIFY(writeFile(clustersPath(), latin1));
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        dialog->Address->setText("n.example");
+        dialog->Port->setText("23");
+        dialog->info->setText(QStringLiteral("Kraków \u2713"));
+
+        dialog->AddButton->click();
+
+        QCOMPARE(m_run->desktop.messages,
+                 QStringList("This Cluster List is in Latin-1: Address and Info can only hold its characters"));
+        QCOMPARE(readFile(clustersPath()), latin1);
+        QCOMPARE(dialog->info->text(), QStringLiteral("Kraków \u2713"));
     }
 
     void addingTwiceGivesTwoRows()
@@ -565,15 +624,27 @@ private slots:
 
     // The store holds 16-bit signed integers: a higher port would come back
     // negative, and the node be unreachable.
+    void addRefusesAPortTheStoreCannotHold_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        // As choosing a node from the list sets it.
+        QTest::newRow("above 32767") << "41112" << "The port number cannot be above 32767";
+        // As an earlier build stored 41112, and the dialog opens on it.
+        QTest::newRow("below 0") << "-24424" << "The port number cannot be below 0";
+    }
+
     void addRefusesAPortTheStoreCannotHold()
     {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Address->setText("n.example");
-        dialog->Port->setText("41112"); // as choosing a node from the list sets it
+        dialog->Port->setText(port);
 
         dialog->AddButton->click();
 
-        QCOMPARE(m_run->desktop.messages, QStringList("The port number cannot be above 32767"));
+        QCOMPARE(m_run->desktop.messages, QStringList{message});
         QCOMPARE(readFile(clustersPath()), kClusters);
         QCOMPARE(rows(dialog->ClusterPopup), kClusterRows);
     }

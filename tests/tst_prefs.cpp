@@ -1,3 +1,4 @@
+#include "console/ConsoleSettings.h"
 #include "core/Prefs.h"
 #include "core/PrefsCodec.h"
 #include "platform/Folders.h"
@@ -76,6 +77,7 @@ private slots:
     void failedWriteKeepsValuesForTheNextSet();
     void rawBytesSurviveARewrite();
     void anOutsizedFileLoadsItsRecordsUpToTheBound();
+    void aValueSavedNearTheBoundIsReadBack();
     void valuesSurviveAReload();
 };
 
@@ -493,6 +495,37 @@ void TestPrefs::anOutsizedFileLoadsItsRecordsUpToTheBound()
     QVERIFY(rewritten.startsWith(kBell));
     QVERIFY(rewritten.endsWith(kSerialName));
     QCOMPARE(Prefs::GetIntegerValue(QStringLiteral("Port"), 8000, false), 8000);
+}
+
+// A file padded near the bound by records the program never asks for: the
+// defaults start-up stores and a callsign saved afterwards must not land
+// past the bound, where the next start would not read them.
+void TestPrefs::aValueSavedNearTheBoundIsReadBack()
+{
+    TestFolders folders;
+    const QString path = folders.preferences().filePath(kFileName);
+    Entries junk;
+    for (int i = 0; i < 80646; ++i) {
+        // Four names of seven digits, the rest of eight: 1,048,394 bytes.
+        junk.booleans.append({QByteArray::number(i).rightJustified(i < 4 ? 7 : 8, '0'), true, false});
+    }
+    writeFile(path, PrefsCodec::write(junk));
+    QCOMPARE(QFileInfo(path).size(), 1048394);
+    Prefs::SetName(kFileName, QStringLiteral("????"));
+    ConsoleSettings::load();
+
+    Prefs::SetStringValue(QStringLiteral("Callsign"), QStringLiteral("G4ABC"), false);
+    QVERIFY(QFileInfo(path).size() <= PrefsCodec::kReadBound);
+
+    for (int restart = 0; restart < 2; ++restart) {
+        Prefs::Reset();
+        Prefs::SetName(kFileName, QStringLiteral("????"));
+        ConsoleSettings::load();
+        QCOMPARE(Prefs::GetStringValue(QStringLiteral("Callsign"), QString(), false), QStringLiteral("G4ABC"));
+        QCOMPARE(Prefs::GetIntegerValue(QStringLiteral("Port"), 0, false), 23);
+    }
+    // The junk made way only as far as needed.
+    QVERIFY(QFileInfo(path).size() > PrefsCodec::kReadBound - 16);
 }
 
 void TestPrefs::valuesSurviveAReload()

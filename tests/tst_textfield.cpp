@@ -63,6 +63,13 @@ private slots:
         QTest::newRow("above a lowered limit, only over a selection")
             << 2 << "abcdef" << 0 << 3 << "WXYZ" << "WXYdef";
         QTest::newRow("no limit") << 0 << "ab" << 2 << 0 << forty << "ab" + forty;
+        // Six emoji of two code units each after "A" in a field of 12.
+        const QString grin = QStringLiteral("\U0001F600");
+        QTest::newRow("before a surrogate pair") << 12 << "A" << 1 << 0 << grin.repeated(6) << "A" + grin.repeated(5);
+        QTest::newRow("before a letter with its combining mark")
+            << 4 << "ab" << 2 << 0 << QStringLiteral("ce\u0301") << "abc";
+        QTest::newRow("marks joining the old text go, not the old text")
+            << 2 << "e" << 1 << 0 << QStringLiteral("\u0301\u0301") << "e";
     }
 
     void aPasteIsCutToTheRoomLeft()
@@ -84,6 +91,31 @@ private slots:
         field.paste();
 
         QCOMPARE(field.text(), after);
+    }
+
+    // A copied line often brings its line break along.
+    void aMaskedFieldDropsThePastedLinesEnd_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("held");
+
+        QTest::newRow("CR LF") << "7300\r\n" << "7300";
+        QTest::newRow("LF") << "7300\n" << "7300";
+        QTest::newRow("two breaks") << "7300\r\n\r\n" << "7300";
+        QTest::newRow("a break inside is a blank the mask refuses") << "73\n00" << "";
+    }
+
+    void aMaskedFieldDropsThePastedLinesEnd()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, held);
+        platform::TextField port;
+        port.setEntryMask(QStringLiteral("9999"));
+        QGuiApplication::clipboard()->setText(pasted);
+
+        port.paste();
+
+        QCOMPARE(port.text(), held);
     }
 
     void textFromCodeIsKeptWholeAndShowsItsStart()
