@@ -363,7 +363,38 @@ private slots:
         QCOMPARE(field->text(), QString());
     }
 
+    // Escape closes a menu and leaves the keyboard focus in the menu bar; the
+    // edit items still follow the command line the user was in.
+    void afterEscapeTheEditItemsFollowTheCommandLine()
+    {
+        showActive();
+        platform::TextField *command = m_console->InputField;
+        command->setFocus();
+        QTest::keyClicks(command, QStringLiteral("sh/dx 50"));
+        command->selectAll();
+        QMenu *edit = editMenu();
+        openFromTheMenuBar(edit);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), m_console->menuBar());
+
+        QTest::keyClick(m_console->menuBar(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh/dx 50"));
+
+        openFromTheMenuBar(edit);
+        const QStringList enabled = enabledEditItemsIn(edit);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(enabled, QStringList({"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+    }
+
 private:
+    QMenu *editMenu() const { return m_console->menuBar()->findChildren<QMenu *>().value(1); }
+
+    void openFromTheMenuBar(QMenu *menu)
+    {
+        m_console->menuBar()->setActiveAction(menu->menuAction());
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    }
+
     void showActive()
     {
         m_console->show();
@@ -374,9 +405,14 @@ private:
     // The text-editing items that the Edit menu shows enabled when it opens.
     QStringList enabledEditItems()
     {
-        QMenu *edit = m_console->menuBar()->findChildren<QMenu *>().value(1);
+        QMenu *edit = editMenu();
         edit->popup(m_console->mapToGlobal(QPoint(10, 10)));
         edit->close();
+        return enabledEditItemsIn(edit);
+    }
+
+    static QStringList enabledEditItemsIn(const QMenu *edit)
+    {
         const QStringList editItems = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"};
         QStringList enabled;
         for (const QAction *action : edit->actions()) {
