@@ -209,6 +209,9 @@ void PreferencesWindow::eventOpen()
         SerialPopupMenu->addRow(port);
     m_storedSerialName = settings.serialName;
     SerialPopupMenu->chooseRow(serialPortRow(ports, settings.serialName));
+    // Not on the tab bar, first in the focus order: a newcomer's first keys
+    // type the callsign.
+    Callsign->setFocus();
 }
 
 void PreferencesWindow::addClusterRows()

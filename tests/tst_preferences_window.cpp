@@ -16,6 +16,7 @@
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTcpServer>
@@ -140,6 +141,20 @@ private slots:
             QCOMPARE(box->value(), switches);
         QCOMPARE(rows(dialog->ClusterPopup), kClusterRows);
         QCOMPARE(dialog->ClusterPopup->chosenRow(), 0);
+    }
+
+    // First run: activating the console opens the dialog, and a newcomer's
+    // first keys type the callsign.
+    void aFirstRunOpensTheDialogWithTheFocusInYourCallsign()
+    {
+        m_console->show();
+        m_console->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<PreferencesWindow *>(QApplication::activeWindow()); }));
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+
+        QCOMPARE(QApplication::focusWidget(), dialog->Callsign);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G4ABC"));
+        QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4ABC"));
     }
 
     void aSecondUseKeepsTheOpenDialogAndItsEdits()
