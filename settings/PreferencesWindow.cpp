@@ -75,6 +75,13 @@ void PreferencesWindow::createControls()
 {
     _CreateControls0();
     platform::applyTabOrder(content());
+    // The name a screen reader says for each field: its label's.
+    platform::nameAfter(Address, StaticText5);
+    platform::nameAfter(Port, StaticText4);
+    platform::nameAfter(info, StaticText8);
+    platform::nameAfter(Callsign, StaticText2);
+    platform::nameAfter(Locator, StaticText3);
+    platform::nameAfter(timeoutfield, StaticText1);
 }
 
 template <class Control>

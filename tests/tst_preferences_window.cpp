@@ -16,6 +16,7 @@
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -155,6 +156,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog->Callsign);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G4ABC"));
         QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4ABC"));
+    }
+
+    // A screen reader names each field as its label does.
+    void eachFieldIsNamedAfterItsLabel()
+    {
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        const QList<std::pair<QWidget *, QString>> names{
+            {dialog->Address, "Address *"},         {dialog->Port, "Port Number *"},
+            {dialog->info, "Info"},                 {dialog->Callsign, "Your Callsign *"},
+            {dialog->Locator, "Your Grid Locator"}, {dialog->timeoutfield, "Cluster Connect Timeout"},
+        };
+        for (const auto &[field, name] : names)
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
     }
 
     void aSecondUseKeepsTheOpenDialogAndItsEdits()
