@@ -147,6 +147,22 @@ void Talvorek::createControls()
     _CreateControls0();
     _CreateControls1();
     platform::applyTabOrder(content());
+    nameForScreenReaders();
+}
+
+// The names a screen reader says for the controls that show none of their
+// own: each field its label's, the pane and the globe their own.
+void Talvorek::nameForScreenReaders()
+{
+    platform::nameAfter(DXCallsign, StaticText1);
+    platform::nameAfter(Frequency, StaticText2);
+    platform::nameAfter(DXLocator, StaticText3);
+    platform::nameAfter(Comment, StaticText4);
+    platform::nameAfter(InputField, StaticText5);
+    EditField1->setAccessibleName(QStringLiteral("Console"));
+    // Else Qt lends it the title of its group box, "Send Spot", easy to take
+    // for the "Spot" button.
+    BevelButton1->setAccessibleName(BevelButton1->helpTag());
 }
 
 template <class Control>

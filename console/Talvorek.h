@@ -171,6 +171,7 @@ private:
 
     void _CreateControls0();
     void _CreateControls1();
+    void nameForScreenReaders();
     void AddMenuHandlers();
     void createHotButton(int index);
     template <class Control>

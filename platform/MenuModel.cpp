@@ -85,15 +85,15 @@ bool MenuModel::choose(const QString &itemName)
     const MenuItem *chosen = item(itemName);
     if (chosen && chosen->kind == MenuItem::QuitItem)
         return quitApplication();
-    return TextEditing::run(QApplication::focusWidget(), itemName);
+    return TextEditing::run(TextEditing::target(), itemName);
 }
 
 void MenuModel::updateEnabling()
 {
-    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *text = TextEditing::target();
     for (Menu &menu : m_menus) {
         for (MenuItem &entry : menu.items)
-            entry.enabled = entry.autoEnable || TextEditing::applies(focus, entry.name);
+            entry.enabled = entry.autoEnable || TextEditing::applies(text, entry.name);
     }
     if (applicationEnablingHandler)
         applicationEnablingHandler();
@@ -122,6 +122,7 @@ void MenuModel::populate(QMenuBar *bar)
     }
     if (!m_bars.contains(bar))
         m_bars << bar;
+    TextEditing::followFocus();
     if (!m_shortcutWatch) {
         m_shortcutWatch = new ShortcutWatch([this] { refreshMenuBars(); }, qApp);
         qApp->installEventFilter(m_shortcutWatch);

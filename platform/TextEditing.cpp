@@ -1,7 +1,13 @@
 #include "platform/TextEditing.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -22,6 +28,15 @@ std::optional<Item> itemNamed(const QString &name)
     return std::nullopt;
 }
 
+bool isMenu(const QWidget *widget)
+{
+    return qobject_cast<const QMenuBar *>(widget) || qobject_cast<const QMenu *>(widget);
+}
+
+// The last widget other than a menu bar or a menu to take the focus.
+QPointer<QWidget> lastFocus;
+QPointer<QObject> focusFollower;
+
 struct TextState
 {
     bool editable = false;
@@ -39,6 +54,12 @@ std::optional<TextState> stateOf(const QWidget *widget)
     return std::nullopt;
 }
 
+bool clipboardHoldsText()
+{
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+    return offered && offered->hasText();
+}
+
 bool appliesTo(const TextState &text, Item item)
 {
     switch (item) {
@@ -50,7 +71,7 @@ bool appliesTo(const TextState &text, Item item)
     case Item::Copy:
         return text.selection;
     case Item::Paste:
-        return text.editable;
+        return text.editable && clipboardHoldsText();
     }
     return false;
 }
@@ -91,6 +112,27 @@ bool run(QWidget *widget, const QString &itemName)
     else
         carryOut(qobject_cast<QPlainTextEdit *>(widget), item);
     return true;
+}
+
+void followFocus()
+{
+    if (focusFollower)
+        return;
+    focusFollower = new QObject(qApp);
+    QObject::connect(qApp, &QApplication::focusChanged, focusFollower, [](QWidget *, QWidget *now) {
+        if (now && !isMenu(now))
+            lastFocus = now;
+    });
+}
+
+QWidget *target()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!isMenu(focus))
+        return focus;
+    if (lastFocus && lastFocus->window() == QApplication::activeWindow())
+        return lastFocus;
+    return nullptr;
 }
 
 }

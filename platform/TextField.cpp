@@ -56,7 +56,15 @@ void TextField::focusInEvent(QFocusEvent *event)
 
 void TextField::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
+    // After Escape closes a menu the menu bar keeps the focus, and QLineEdit
+    // would drop its selection; it stays, as while a menu is open, so that
+    // the edit items still find it.
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        QFocusEvent asForAMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&asForAMenu);
+    } else {
+        QLineEdit::focusOutEvent(event);
+    }
     if (movesFocusWithinWindow(event))
         emit lostFocus();
 }

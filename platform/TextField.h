@@ -9,7 +9,8 @@ class InputRules;
 // A single-line text field with a length limit and a mask in the
 // application's syntax (see InputRules: it also keeps the text one line), and focus events that report the
 // keyboard focus moving within its window: a window turning inactive or a menu
-// opening takes no focus from the field in this sense.
+// opening takes no focus from the field in this sense. The menu bar taking the
+// focus leaves the field's selection in place, for the edit items.
 class TextField : public QLineEdit
 {
     Q_OBJECT

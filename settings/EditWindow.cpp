@@ -76,6 +76,21 @@ void EditWindow::createControls()
     _CreateControls0();
     _CreateControls1();
     platform::applyTabOrder(content());
+    nameFieldsForScreenReaders();
+}
+
+// A field shows no label of its own: a screen reader names it by the row and
+// the column it stands in, "Button 3 Title", as the window's headings do.
+void EditWindow::nameFieldsForScreenReaders()
+{
+    const std::array<const platform::StaticText *, HotButtonTable::kColumnCount> headings{
+        StaticText1, StaticText2, StaticText3, StaticText5};
+    for (int c = 0; c < HotButtonTable::kColumnCount; ++c) {
+        for (int index = 0; index < kHotButtonCount; ++index) {
+            column(c)[index]->setAccessibleName(
+                QStringList{StaticText4->text(), RowLabel[index]->text(), headings[c]->text()}.join(QLatin1Char(' ')));
+        }
+    }
 }
 
 // Controls are named, placed and given their tab index in creation order,

@@ -64,6 +64,7 @@ protected:
 private:
     void _CreateControls0();
     void _CreateControls1();
+    void nameFieldsForScreenReaders();
     template <class Control>
     Control *design(Control *control, const QString &name, const QRect &frame);
 

@@ -75,6 +75,13 @@ void PreferencesWindow::createControls()
 {
     _CreateControls0();
     platform::applyTabOrder(content());
+    // The name a screen reader says for each field: its label's.
+    platform::nameAfter(Address, StaticText5);
+    platform::nameAfter(Port, StaticText4);
+    platform::nameAfter(info, StaticText8);
+    platform::nameAfter(Callsign, StaticText2);
+    platform::nameAfter(Locator, StaticText3);
+    platform::nameAfter(timeoutfield, StaticText1);
 }
 
 template <class Control>
@@ -209,6 +216,9 @@ void PreferencesWindow::eventOpen()
         SerialPopupMenu->addRow(port);
     m_storedSerialName = settings.serialName;
     SerialPopupMenu->chooseRow(serialPortRow(ports, settings.serialName));
+    // Not on the tab bar, first in the focus order: a newcomer's first keys
+    // type the callsign.
+    Callsign->setFocus();
 }
 
 void PreferencesWindow::addClusterRows()

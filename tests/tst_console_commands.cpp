@@ -17,6 +17,7 @@
 #include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -268,6 +269,9 @@ private slots:
         QVERIFY(m_console->Comment->hasFocus());
         QCOMPARE(m_console->distancetext->text(), distance);
         QCOMPARE(m_console->BearingText->text(), bearing);
+        // A screen reader says what the labels show.
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_console->distancetext)->text(QAccessible::Name), distance);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_console->BearingText)->text(QAccessible::Name), bearing);
         QCOMPARE(m_console->Comment->lengthLimit(), limit);
     }
 

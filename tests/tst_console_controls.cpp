@@ -18,6 +18,7 @@
 #include "support/FreshRun.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
@@ -37,40 +38,42 @@ struct ControlDesign
     bool visible;
     const char *text; // caption, label text or group title
     const char *helpTag;
+    const char *spokenName; // the name a screen reader says; nullptr for a control it does not reach
 };
 
 // Start states right after the opening, in creation order.
 const ControlDesign kControls[] = {
-    {"EditField1", {5, 0, 725, 351}, true, true, "", "Move mouse out of this pane to Unlock"},
-    {"DXCallsign", {100, 383, 101, 22}, true, true, "", "Enter Callsign of DX"},
-    {"Frequency", {294, 383, 108, 22}, true, true, "", "Enter Frequency of DX"},
-    {"DXLocator", {100, 415, 67, 22}, true, true, "", "Enter Grid Locator of DX (optional)"},
-    {"Comment", {294, 415, 224, 22}, true, true, "", "Enter other comments"},
-    {"InputField", {116, 482, 300, 22}, true, true, "", "Enter cluster command"},
-    {"ConnectBtn", {553, 385, 91, 20}, true, true, "Connect", "Connect to chosen Cluster"},
-    {"SendBtn", {439, 483, 49, 20}, false, true, "Send", "Send cluster command"},
-    {"BellBtn", {560, 523, 59, 20}, true, true, "Beep", "Beep when spot arrives on/off"},
-    {"VoiceBtn", {560, 470, 54, 20}, true, true, "Voice", "Voice announce Spots "},
-    {"CheckBox3", {13, 464, 65, 20}, false, false, "Frozen", ""},
-    {"StaticText1", {25, 384, 63, 20}, true, true, "Callsign", ""},
-    {"StaticText2", {216, 384, 70, 20}, true, true, "Frequency", ""},
-    {"StaticText3", {30, 416, 58, 20}, true, true, "Locator", ""},
-    {"SpotBtn", {408, 384, 49, 20}, false, true, "Spot", "Send Spot"},
-    {"GroupBox1", {13, 363, 518, 100}, true, true, "Send Spot", ""},
-    {"StaticText4", {220, 418, 64, 19}, true, true, "Comment", ""},
-    {"distancetext", {100, 440, 75, 20}, true, true, "", ""},
-    {"BearingText", {184, 440, 100, 20}, true, true, "", ""},
-    {"Clearbtn", {469, 385, 52, 20}, false, true, "Clear", "Clear all  Spot entry fields"},
-    {"BevelButton1", {176, 414, 25, 25}, true, true, "", "Show DX Location on MapQuest Map"},
-    {"StaticText5", {39, 483, 71, 20}, true, true, "Command", ""},
-    {"ChasingArrows1", {502, 356, 16, 16}, true, false, nullptr, ""},
-    {"LastSpot", {184, 351, 99, 20}, true, true, "", ""},
-    {"GroupBox2", {544, 363, 110, 84}, true, true, "Cluster", ""},
-    {"SetupBtn", {560, 414, 80, 23}, true, true, "Settings", ""},
-    {"Locked", {716, 356, 11, 15}, true, false, nullptr, ""},
+    {"EditField1", {5, 0, 725, 351}, true, true, "", "Move mouse out of this pane to Unlock", "Console"},
+    {"DXCallsign", {100, 383, 101, 22}, true, true, "", "Enter Callsign of DX", "Callsign"},
+    {"Frequency", {294, 383, 108, 22}, true, true, "", "Enter Frequency of DX", "Frequency"},
+    {"DXLocator", {100, 415, 67, 22}, true, true, "", "Enter Grid Locator of DX (optional)", "Locator"},
+    {"Comment", {294, 415, 224, 22}, true, true, "", "Enter other comments", "Comment"},
+    {"InputField", {116, 482, 300, 22}, true, true, "", "Enter cluster command", "Command"},
+    {"ConnectBtn", {553, 385, 91, 20}, true, true, "Connect", "Connect to chosen Cluster", "Connect"},
+    {"SendBtn", {439, 483, 49, 20}, false, true, "Send", "Send cluster command", "Send"},
+    {"BellBtn", {560, 523, 59, 20}, true, true, "Beep", "Beep when spot arrives on/off", "Beep"},
+    {"VoiceBtn", {560, 470, 54, 20}, true, true, "Voice", "Voice announce Spots ", "Voice"},
+    {"CheckBox3", {13, 464, 65, 20}, false, false, "Frozen", "", "Frozen"},
+    {"StaticText1", {25, 384, 63, 20}, true, true, "Callsign", "", "Callsign"},
+    {"StaticText2", {216, 384, 70, 20}, true, true, "Frequency", "", "Frequency"},
+    {"StaticText3", {30, 416, 58, 20}, true, true, "Locator", "", "Locator"},
+    {"SpotBtn", {408, 384, 49, 20}, false, true, "Spot", "Send Spot", "Spot"},
+    {"GroupBox1", {13, 363, 518, 100}, true, true, "Send Spot", "", "Send Spot"},
+    {"StaticText4", {220, 418, 64, 19}, true, true, "Comment", "", "Comment"},
+    {"distancetext", {100, 440, 75, 20}, true, true, "", "", ""},
+    {"BearingText", {184, 440, 100, 20}, true, true, "", "", ""},
+    {"Clearbtn", {469, 385, 52, 20}, false, true, "Clear", "Clear all  Spot entry fields", "Clear"},
+    {"BevelButton1", {176, 414, 25, 25}, true, true, "", "Show DX Location on MapQuest Map",
+     "Show DX Location on MapQuest Map"},
+    {"StaticText5", {39, 483, 71, 20}, true, true, "Command", "", "Command"},
+    {"ChasingArrows1", {502, 356, 16, 16}, true, false, nullptr, "", nullptr},
+    {"LastSpot", {184, 351, 99, 20}, true, true, "", "", ""},
+    {"GroupBox2", {544, 363, 110, 84}, true, true, "Cluster", "", "Cluster"},
+    {"SetupBtn", {560, 414, 80, 23}, true, true, "Settings", "", "Settings"},
+    {"Locked", {716, 356, 11, 15}, true, false, nullptr, "", nullptr},
     {"PhoneticBtn", {560, 496, 80, 20}, false, true, "Phonetics",
-     "Voice announces callsign phonetically - Alpha, Bravo etc"},
-    {"GroupBox3", {544, 449, 110, 101}, true, true, "Alert", ""},
+     "Voice announces callsign phonetically - Alpha, Bravo etc", "Phonetics"},
+    {"GroupBox3", {544, 449, 110, 101}, true, true, "Alert", "", "Alert"},
 };
 
 const int kHotButtonLefts[kHotButtonCount] = {10, 62, 115, 168, 220, 273, 326, 378, 431, 484};
@@ -90,6 +93,11 @@ QString textOf(const QWidget *control)
     if (const auto *group = qobject_cast<const QGroupBox *>(control))
         return group->title();
     return {};
+}
+
+QString spokenNameOf(QWidget *control)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
 }
 
 QString helpTagOf(const QWidget *control)
@@ -135,6 +143,8 @@ private slots:
             if (design.text)
                 QCOMPARE(textOf(control), QString::fromUtf8(design.text));
             QCOMPARE(helpTagOf(control), QString::fromUtf8(design.helpTag));
+            if (design.spokenName)
+                QCOMPARE(spokenNameOf(control), QString::fromUtf8(design.spokenName));
         }
         for (int i = 0; i < kHotButtonCount; ++i) {
             HotButton *button = m_console->HotButton[i];
@@ -143,6 +153,7 @@ private slots:
             QCOMPARE(button->geometry(), QRect(kHotButtonLefts[i], 515, 41, 35));
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(spokenNameOf(button), gTitle.at(i));
         }
 
         QVERIFY(platform::hasDefaultRole(m_console->ConnectBtn));
@@ -363,7 +374,38 @@ private slots:
         QCOMPARE(field->text(), QString());
     }
 
+    // Escape closes a menu and leaves the keyboard focus in the menu bar; the
+    // edit items still follow the command line the user was in.
+    void afterEscapeTheEditItemsFollowTheCommandLine()
+    {
+        showActive();
+        platform::TextField *command = m_console->InputField;
+        command->setFocus();
+        QTest::keyClicks(command, QStringLiteral("sh/dx 50"));
+        command->selectAll();
+        QMenu *edit = editMenu();
+        openFromTheMenuBar(edit);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), m_console->menuBar());
+
+        QTest::keyClick(m_console->menuBar(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh/dx 50"));
+
+        openFromTheMenuBar(edit);
+        const QStringList enabled = enabledEditItemsIn(edit);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(enabled, QStringList({"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+    }
+
 private:
+    QMenu *editMenu() const { return m_console->menuBar()->findChildren<QMenu *>().value(1); }
+
+    void openFromTheMenuBar(QMenu *menu)
+    {
+        m_console->menuBar()->setActiveAction(menu->menuAction());
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    }
+
     void showActive()
     {
         m_console->show();
@@ -374,9 +416,14 @@ private:
     // The text-editing items that the Edit menu shows enabled when it opens.
     QStringList enabledEditItems()
     {
-        QMenu *edit = m_console->menuBar()->findChildren<QMenu *>().value(1);
+        QMenu *edit = editMenu();
         edit->popup(m_console->mapToGlobal(QPoint(10, 10)));
         edit->close();
+        return enabledEditItemsIn(edit);
+    }
+
+    static QStringList enabledEditItemsIn(const QMenu *edit)
+    {
         const QStringList editItems = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"};
         QStringList enabled;
         for (const QAction *action : edit->actions()) {

@@ -7,6 +7,7 @@
 #include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -113,6 +114,29 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(editor->isOpen());
         QCOMPARE(editor->Titlefield[0]->text(), QStringLiteral(" DX"));
+    }
+
+    // The fields show no label of their own: a screen reader names each by
+    // the row and the column it stands in.
+    void eachFieldIsNamedByItsRowAndColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("first title") << 0 << 0 << "Button 1 Title";
+        QTest::newRow("an AR-Cluster command") << 1 << 9 << "Button 10 AR-Cluster command";
+        QTest::newRow("a DX-Spider command") << 2 << 4 << "Button 5 DX-Spider command";
+        QTest::newRow("a help text") << 3 << 8 << "Button 9 Help text";
+    }
+
+    void eachFieldIsNamedByItsRowAndColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        EditWindow *editor = EditWindow::instance();
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor->column(column)[index])->text(QAccessible::Name), name);
     }
 
     void defaultsShowTheBuiltInTableAndStoreNothing()

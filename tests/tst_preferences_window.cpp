@@ -17,6 +17,8 @@
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTcpServer>
@@ -141,6 +143,33 @@ private slots:
             QCOMPARE(box->value(), switches);
         QCOMPARE(rows(dialog->ClusterPopup), kClusterRows);
         QCOMPARE(dialog->ClusterPopup->chosenRow(), 0);
+    }
+
+    // First run: activating the console opens the dialog, and a newcomer's
+    // first keys type the callsign.
+    void aFirstRunOpensTheDialogWithTheFocusInYourCallsign()
+    {
+        m_console->show();
+        m_console->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<PreferencesWindow *>(QApplication::activeWindow()); }));
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+
+        QCOMPARE(QApplication::focusWidget(), dialog->Callsign);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G4ABC"));
+        QCOMPARE(dialog->Callsign->text(), QStringLiteral("G4ABC"));
+    }
+
+    // A screen reader names each field as its label does.
+    void eachFieldIsNamedAfterItsLabel()
+    {
+        PreferencesWindow *dialog = PreferencesWindow::instance();
+        const QList<std::pair<QWidget *, QString>> names{
+            {dialog->Address, "Address *"},         {dialog->Port, "Port Number *"},
+            {dialog->info, "Info"},                 {dialog->Callsign, "Your Callsign *"},
+            {dialog->Locator, "Your Grid Locator"}, {dialog->timeoutfield, "Cluster Connect Timeout"},
+        };
+        for (const auto &[field, name] : names)
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
     }
 
     void aSecondUseKeepsTheOpenDialogAndItsEdits()

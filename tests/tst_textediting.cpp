@@ -1,7 +1,13 @@
 #include "platform/TextEditing.h"
+#include "platform/TextField.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -10,6 +16,8 @@
 namespace {
 
 enum class Kind { Field, Area };
+// What the clipboard holds before the item runs.
+enum class Offer { Text, Nothing, Picture };
 
 const QString kText = QStringLiteral("DX de K1ABC");
 const QString kClipboard = QStringLiteral("W1AW");
@@ -46,6 +54,22 @@ void select(QWidget *widget, int start, int length)
     area->setTextCursor(cursor);
 }
 
+void offer(Offer offered)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    switch (offered) {
+    case Offer::Text:
+        clipboard->setText(kClipboard);
+        break;
+    case Offer::Nothing:
+        clipboard->clear();
+        break;
+    case Offer::Picture:
+        clipboard->setImage(QImage(4, 4, QImage::Format_RGB32));
+        break;
+    }
+}
+
 QString textOf(const QWidget *widget)
 {
     if (auto *line = qobject_cast<const QLineEdit *>(widget))
@@ -56,6 +80,7 @@ QString textOf(const QWidget *widget)
 }
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Offer)
 
 class TextEditingTest : public QObject
 {
@@ -67,6 +92,7 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
+        QTest::addColumn<Offer>("offered");
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("applies");
         QTest::addColumn<QString>("text");
@@ -76,20 +102,31 @@ private slots:
         for (const Kind kind : {Kind::Field, Kind::Area}) {
             const QByteArray name = kind == Kind::Field ? "field: " : "area: ";
             const auto row = [&name](const char *what) -> QTestData & { return QTest::newRow((name + what).constData()); };
-            row("Undo") << kind << false << 0 << 0 << "EditUndo" << true << kText << kClipboard;
-            row("Cut") << kind << false << 0 << 3 << "EditCut" << true << "de K1ABC!" << "DX ";
-            row("Cut without a selection") << kind << false << 0 << 0 << "EditCut" << false << typed << kClipboard;
-            row("Copy") << kind << false << 6 << 5 << "EditCopy" << true << typed << "K1ABC";
-            row("Copy without a selection") << kind << false << 6 << 0 << "EditCopy" << false << typed << kClipboard;
-            row("Paste over the selection") << kind << false << 6 << 6 << "EditPaste" << true << "DX de W1AW" << kClipboard;
-            row("Clear") << kind << false << 2 << 3 << "EditClear" << true << "DX K1ABC!" << kClipboard;
+            row("Undo") << kind << false << 0 << 0 << Offer::Text << "EditUndo" << true << kText << kClipboard;
+            row("Cut") << kind << false << 0 << 3 << Offer::Text << "EditCut" << true << "de K1ABC!" << "DX ";
+            row("Cut without a selection")
+                << kind << false << 0 << 0 << Offer::Text << "EditCut" << false << typed << kClipboard;
+            row("Copy") << kind << false << 6 << 5 << Offer::Text << "EditCopy" << true << typed << "K1ABC";
+            row("Copy without a selection")
+                << kind << false << 6 << 0 << Offer::Text << "EditCopy" << false << typed << kClipboard;
+            row("Paste over the selection")
+                << kind << false << 6 << 6 << Offer::Text << "EditPaste" << true << "DX de W1AW" << kClipboard;
+            row("Paste with nothing on the clipboard")
+                << kind << false << 6 << 6 << Offer::Nothing << "EditPaste" << false << typed << QString();
+            row("Paste with a picture on the clipboard")
+                << kind << false << 6 << 6 << Offer::Picture << "EditPaste" << false << typed << QString();
+            row("Clear") << kind << false << 2 << 3 << Offer::Text << "EditClear" << true << "DX K1ABC!" << kClipboard;
             row("Clear without a selection keeps the next character")
-                << kind << false << 0 << 0 << "EditClear" << false << typed << kClipboard;
-            row("read-only: Undo") << kind << true << 0 << 0 << "EditUndo" << false << typed << kClipboard;
-            row("read-only: Cut") << kind << true << 0 << 12 << "EditCut" << false << typed << kClipboard;
-            row("read-only: Copy") << kind << true << 0 << 12 << "EditCopy" << true << typed << typed;
-            row("read-only: Paste") << kind << true << 0 << 12 << "EditPaste" << false << typed << kClipboard;
-            row("read-only: Clear") << kind << true << 0 << 12 << "EditClear" << false << typed << kClipboard;
+                << kind << false << 0 << 0 << Offer::Text << "EditClear" << false << typed << kClipboard;
+            row("read-only: Undo")
+                << kind << true << 0 << 0 << Offer::Text << "EditUndo" << false << typed << kClipboard;
+            row("read-only: Cut")
+                << kind << true << 0 << 12 << Offer::Text << "EditCut" << false << typed << kClipboard;
+            row("read-only: Copy") << kind << true << 0 << 12 << Offer::Text << "EditCopy" << true << typed << typed;
+            row("read-only: Paste")
+                << kind << true << 0 << 12 << Offer::Text << "EditPaste" << false << typed << kClipboard;
+            row("read-only: Clear")
+                << kind << true << 0 << 12 << Offer::Text << "EditClear" << false << typed << kClipboard;
         }
     }
 
@@ -99,11 +136,12 @@ private slots:
         QFETCH(bool, readOnly);
         QFETCH(int, start);
         QFETCH(int, length);
+        QFETCH(Offer, offered);
         QFETCH(QString, item);
         QFETCH(bool, applies);
         QFETCH(QString, text);
         QFETCH(QString, clipboard);
-        QGuiApplication::clipboard()->setText(kClipboard);
+        offer(offered);
         const std::unique_ptr<QWidget> widget = textWidget(kind, readOnly);
         select(widget.get(), start, length);
 
@@ -111,6 +149,33 @@ private slots:
         QCOMPARE(platform::TextEditing::run(widget.get(), item), applies);
         QCOMPARE(textOf(widget.get()), text);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    // Escape closes a menu and leaves the keyboard focus in Qt's menu bar:
+    // the items still act on the field the user was in, selection and all.
+    void afterEscapeTheItemsFollowTheFieldTheMenuBarTookTheFocusFrom()
+    {
+        QMainWindow window;
+        auto *field = new platform::TextField;
+        window.setCentralWidget(field);
+        QMenu *edit = window.menuBar()->addMenu(QStringLiteral("Edit"));
+        edit->addAction(QStringLiteral("Copy"));
+        platform::TextEditing::followFocus();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setText(QStringLiteral("sh/dx 50"));
+        field->setFocus();
+        field->selectAll();
+
+        window.menuBar()->setActiveAction(edit->menuAction());
+        QVERIFY(QTest::qWaitFor([edit] { return edit->isVisible(); }));
+        QTest::keyClick(edit, Qt::Key_Escape);
+
+        QCOMPARE(QApplication::focusWidget(), window.menuBar());
+        QCOMPARE(platform::TextEditing::target(), field);
+        QVERIFY(platform::TextEditing::run(platform::TextEditing::target(), QStringLiteral("EditCopy")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh/dx 50"));
     }
 
     void anyOtherItemOrWidgetIsNotTextEditing()
