@@ -68,9 +68,8 @@ void TNCEmulator::Event_DataAvailable()
     const QByteArray bytes = readAll();
     if (!m_node || !m_node->isConnected())
         return;
-    // Seven data bits: every byte is a character of its own.
     for (const QByteArray &line : m_input.take(bytes))
-        m_node->write(QString::fromLatin1(line) + CRLF);
+        m_node->writeBytes(line + CRLF.toLatin1());
 }
 
 // The connection has come up: input the port holds, read or not, was sent

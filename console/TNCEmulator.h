@@ -57,9 +57,10 @@ public:
     bool isBacklogged() const { return isOpen() && bytesToWrite() > kBacklogLimit; }
 
     // Input arrived: while the node is connected, every CR-ended line goes to
-    // it with CR LF, and the unfinished rest waits here for its CR. Without a
-    // connection the input is dropped: what the logging program sent while no
-    // node listened is no command for the node it connects to next.
+    // it with CR LF, its bytes as they came, and the unfinished rest waits here
+    // for its CR. Without a connection the input is dropped: what the logging
+    // program sent while no node listened is no command for the node it
+    // connects to next.
     void Event_DataAvailable();
 
     // What the line has sent that has yet to go to the node.

@@ -277,6 +277,8 @@ private slots:
         QTest::newRow("the rest waits for its CR")
             << QList<QByteArray>{"A\rB", "C\r"} << QByteArray("A\r\nBC\r\n");
         QTest::newRow("an empty line") << QList<QByteArray>{"\r"} << QByteArray("\r\n");
+        QTest::newRow("bytes beyond 7 bits go as they came") // a pty or a null-modem cable carries them
+            << QList<QByteArray>{"\x80\xe9\xff\r"} << QByteArray("\x80\xe9\xff\r\n");
         QTest::newRow("a line without CR goes in pieces")
             << QList<QByteArray>{QByteArray(1500, 'x'), QByteArray(1500, 'y') + "\r"}
             << QByteArray(1024, 'x') + "\r\n" + QByteArray(476, 'x') + QByteArray(548, 'y') + "\r\n"
