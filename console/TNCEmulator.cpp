@@ -72,6 +72,17 @@ void TNCEmulator::Event_DataAvailable()
         m_node->writeBytes(line + CRLF.toLatin1());
 }
 
+bool TNCEmulator::reopenLostLine()
+{
+    if (!m_lost)
+        return true;
+    if (!openLine())
+        return false;
+    m_lost = false;
+    m_input.clear();
+    return true;
+}
+
 // The connection has come up: input the port holds, read or not, was sent
 // while no node listened.
 void TNCEmulator::discardInput()
@@ -90,5 +101,7 @@ void TNCEmulator::lineFailed(QSerialPort::SerialPortError error)
     if ((error != ResourceError && error != WriteError && error != ReadError) || !isOpen())
         return;
     close();
+    m_lost = true;
+    emit lineLost();
     emit backlogShrank();
 }

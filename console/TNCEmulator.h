@@ -63,12 +63,18 @@ public:
     // connects to next.
     void Event_DataAvailable();
 
+    // A line closed because it failed is opened again; false when it stays
+    // closed. A line that never failed is left as it is.
+    bool reopenLostLine();
+
     // What the line has sent that has yet to go to the node.
     qint64 waitingInput() const { return bytesAvailable() + m_input.unfinishedLength(); }
 
 signals:
     // The line took some of the text waiting for it, or a failed line dropped it all.
     void backlogShrank();
+    // The line failed and its port was closed.
+    void lineLost();
 
 private:
     void discardInput();
@@ -76,4 +82,5 @@ private:
 
     QPointer<platform::TcpSocket> m_node;
     CrLineAssembler m_input;
+    bool m_lost = false; // closed because the line failed
 };
