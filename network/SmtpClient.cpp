@@ -19,8 +19,8 @@ constexpr qsizetype kLongestReply = 4096;
 // so that each read's work is small whatever the server sends.
 constexpr qint64 kReadCap = 16 * 1024;
 
-const QString kAddressBeyondAscii =
-    QStringLiteral("The mail server takes no address with characters beyond ASCII: ");
+// Said in place of a server's refusal, in the mail window's one status line.
+const QString kAddressBeyondAscii = QStringLiteral("Server takes ASCII addresses only: ");
 
 // The reply code that starts a line, or 0 when none does.
 int replyCode(const QByteArray &line, bool *hasCode = nullptr)

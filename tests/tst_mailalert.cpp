@@ -22,8 +22,7 @@
 namespace {
 
 const QString kGreeting = QStringLiteral("fake.example ESMTP");
-const QString kBeyondAscii =
-    QStringLiteral("The mail server takes no address with characters beyond ASCII: jörg@example.com|OK|-|off");
+const QString kBeyondAscii = QStringLiteral("Server takes ASCII addresses only: jörg@example.com|OK|-|off");
 
 // The window as it shows itself: status | button | progress bar | dismiss timer.
 QString shown(const SendMailDialog *dialog)

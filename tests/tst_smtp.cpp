@@ -464,7 +464,7 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("refusal");
 
-        const QString beyondAscii = QStringLiteral("The mail server takes no address with characters beyond ASCII: ");
+        const QString beyondAscii = QStringLiteral("Server takes ASCII addresses only: ");
         QTest::newRow("the sender, to a server without 8BITMIME either")
             << QByteArray("250-fake.example\r\n250 HELP") << "jörg@example.com" << "you@example.net"
             << beyondAscii + "jörg@example.com";
