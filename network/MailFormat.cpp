@@ -143,9 +143,11 @@ QString wireAddress(const QString &address)
 QStringList addressesBeyondAscii(const EmailMessage &message)
 {
     QStringList found;
-    for (const QString &address : QStringList{message.fromAddress} + message.recipients)
-        if (isEightBit(wireAddress(address).toUtf8()))
-            found << wireAddress(address);
+    for (const QString &address : QStringList{message.fromAddress} + message.recipients) {
+        const QString onWire = wireAddress(address);
+        if (isEightBit(onWire.toUtf8()))
+            found << onWire;
+    }
     return found;
 }
 
