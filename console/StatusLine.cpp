@@ -48,4 +48,9 @@ QString disconnected(const QString &callsign)
     return line(" *** DISCONNECTED BY " + callsign + " ***");
 }
 
+QString serialPortClosed(const QString &portName)
+{
+    return line(" *** Serial Port " + portName + " closed ***");
+}
+
 }

@@ -12,5 +12,7 @@ namespace StatusLine {
 QString forSocketError(int code, const QString &address, int port);
 QString connectTimeout(const QString &address, int port);
 QString disconnected(const QString &callsign);
+// The serial bridge's port, closed because its line failed.
+QString serialPortClosed(const QString &portName);
 
 }

@@ -68,9 +68,19 @@ void TNCEmulator::Event_DataAvailable()
     const QByteArray bytes = readAll();
     if (!m_node || !m_node->isConnected())
         return;
-    // Seven data bits: every byte is a character of its own.
     for (const QByteArray &line : m_input.take(bytes))
-        m_node->write(QString::fromLatin1(line) + CRLF);
+        m_node->writeBytes(line + CRLF.toLatin1());
+}
+
+bool TNCEmulator::reopenLostLine()
+{
+    if (!m_lost)
+        return true;
+    if (!openLine())
+        return false;
+    m_lost = false;
+    m_input.clear();
+    return true;
 }
 
 // The connection has come up: input the port holds, read or not, was sent
@@ -91,5 +101,7 @@ void TNCEmulator::lineFailed(QSerialPort::SerialPortError error)
     if ((error != ResourceError && error != WriteError && error != ReadError) || !isOpen())
         return;
     close();
+    m_lost = true;
+    emit lineLost();
     emit backlogShrank();
 }

@@ -57,10 +57,15 @@ public:
     bool isBacklogged() const { return isOpen() && bytesToWrite() > kBacklogLimit; }
 
     // Input arrived: while the node is connected, every CR-ended line goes to
-    // it with CR LF, and the unfinished rest waits here for its CR. Without a
-    // connection the input is dropped: what the logging program sent while no
-    // node listened is no command for the node it connects to next.
+    // it with CR LF, its bytes as they came, and the unfinished rest waits here
+    // for its CR. Without a connection the input is dropped: what the logging
+    // program sent while no node listened is no command for the node it
+    // connects to next.
     void Event_DataAvailable();
+
+    // A line closed because it failed is opened again; false when it stays
+    // closed. A line that never failed is left as it is.
+    bool reopenLostLine();
 
     // What the line has sent that has yet to go to the node.
     qint64 waitingInput() const { return bytesAvailable() + m_input.unfinishedLength(); }
@@ -68,6 +73,8 @@ public:
 signals:
     // The line took some of the text waiting for it, or a failed line dropped it all.
     void backlogShrank();
+    // The line failed and its port was closed.
+    void lineLost();
 
 private:
     void discardInput();
@@ -75,4 +82,5 @@ private:
 
     QPointer<platform::TcpSocket> m_node;
     CrLineAssembler m_input;
+    bool m_lost = false; // closed because the line failed
 };

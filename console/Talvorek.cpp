@@ -3,6 +3,7 @@
 #include "console/ConnectCaptions.h"
 #include "console/ConsoleSettings.h"
 #include "console/HotButtonTable.h"
+#include "console/StatusLine.h"
 #include "console/TNCEmulator.h"
 #include "core/Globals.h"
 #include "core/Menu.h"
@@ -503,9 +504,19 @@ void Talvorek::replaceBridge(TNCEmulator *bridge)
         delete TNC;
     }
     TNC = bridge;
-    if (TNC)
+    if (TNC) {
         connect(TNC, &TNCEmulator::backlogShrank, this, &Talvorek::resumeReceiving, Qt::QueuedConnection);
+        connect(TNC, &TNCEmulator::lineLost, this, &Talvorek::serialLineLost);
+    }
     resumeReceiving();
+}
+
+// The logging program's lines go nowhere until a Connect opens the port
+// again: said in the pane once when the line fails, and at each Connect that
+// cannot open it.
+void Talvorek::serialLineLost()
+{
+    appendToPane(StatusLine::serialPortClosed(TNC->portName()));
 }
 
 void Talvorek::EditField1_MouseExit()

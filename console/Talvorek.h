@@ -162,6 +162,7 @@ protected:
 
 private:
     void replaceBridge(TNCEmulator *bridge);
+    void serialLineLost();
     void receiveUnlessHeld();
     void resumeReceiving();
     void receive();

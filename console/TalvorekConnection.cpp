@@ -101,6 +101,9 @@ void Talvorek::Connect()
     Timer1->setMode(platform::Timer::Off);
     m_received.reset();
     m_backlog = false;
+    // A serial line lost since the last connection is tried again with this one.
+    if (TNC && !TNC->reopenLostLine())
+        serialLineLost();
     TelnetSocket1->setPort(gPort);
     TelnetSocket1->setAddress(gAddress);
     TelnetSocket1->setReadCap(kReadCap);

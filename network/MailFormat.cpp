@@ -78,12 +78,23 @@ QList<QByteArray> bodyLines(const QString &body)
     return lines;
 }
 
+// Neither 7bit nor 8bit bodies may carry NUL, and control characters but TAB
+// are not for a plain-text body's line either.
+bool holdsControls(const QByteArray &line)
+{
+    for (const char c : line)
+        if ((uchar(c) < ' ' && c != '\t') || c == 0x7F)
+            return true;
+    return false;
+}
+
 // The body goes as it stands when SMTP and the server can carry it: lines
-// within the limit, and bytes beyond 7 bits only to a server that takes them.
+// within the limit, no control characters, and bytes beyond 7 bits only to a
+// server that takes them.
 bool needsEncoding(const QList<QByteArray> &lines, bool serverTakes8Bit)
 {
     for (const QByteArray &line : lines)
-        if (line.size() > kLongestWireLine || (!serverTakes8Bit && isEightBit(line)))
+        if (line.size() > kLongestWireLine || holdsControls(line) || (!serverTakes8Bit && isEightBit(line)))
             return true;
     return false;
 }
@@ -129,7 +140,18 @@ QString wireAddress(const QString &address)
     return QString(address).remove(controlRuns());
 }
 
-QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit)
+QStringList addressesBeyondAscii(const EmailMessage &message)
+{
+    QStringList found;
+    for (const QString &address : QStringList{message.fromAddress} + message.recipients) {
+        const QString onWire = wireAddress(address);
+        if (isEightBit(onWire.toUtf8()))
+            found << onWire;
+    }
+    return found;
+}
+
+MailData mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit)
 {
     QStringList to;
     for (const QString &recipient : message.recipients)
@@ -143,7 +165,8 @@ QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool ser
         lines = encodedLines;
     }
     const QByteArray body = dotStuffed(lines);
-    const QByteArray transferEncoding = encoded ? "quoted-printable" : isEightBit(body) ? "8bit" : "7bit";
+    const bool eightBitBody = isEightBit(body);
+    const QByteArray transferEncoding = encoded ? "quoted-printable" : eightBitBody ? "8bit" : "7bit";
 
     QByteArray data;
     data += headerLine(QStringLiteral("Date"), date.toString(Qt::RFC2822Date));
@@ -158,7 +181,7 @@ QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool ser
     data += kCrLf;
     data += body;
     data += "." + kCrLf;
-    return data;
+    return {data, eightBitBody};
 }
 
 bool isEightBit(const QByteArray &text)

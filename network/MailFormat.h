@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QDateTime;
 struct EmailMessage;
@@ -14,12 +15,27 @@ struct EmailMessage;
 // characters, CR and LF among them, taken out.
 QString wireAddress(const QString &address);
 
-// The message as the DATA command carries it: the standard headers (dated
-// `date`) and the caller's, a blank line and the body, every line ended by
-// CR LF, a body line that starts with "." given a second one, and the closing
-// "." line. A body with a line too long for SMTP, or with bytes beyond 7 bits
-// for a server that does not take them, goes as quoted-printable.
-QByteArray mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit);
+// The sender's and the recipients' addresses, as they go on the wire, that
+// hold characters beyond ASCII. No encoding keeps such an address an address:
+// only a server that offers SMTPUTF8 takes them, as UTF-8.
+QStringList addressesBeyondAscii(const EmailMessage &message);
+
+// The message as the DATA command carries it, and whether its body needs a
+// server that takes 8 bits (MAIL FROM then says BODY=8BITMIME).
+struct MailData
+{
+    QByteArray data;
+    bool eightBitBody = false;
+};
+
+// The standard headers (dated `date`) and the caller's, a blank line and the
+// body, every line ended by CR LF, a body line that starts with "." given a
+// second one, and the closing "." line. Header text beyond ASCII goes in
+// encoded words; addresses go as they are (see addressesBeyondAscii). The
+// body's own content decides its transfer encoding: a line too long for SMTP,
+// NUL or another control character but TAB, or bytes beyond 7 bits for a
+// server that does not take them, make it quoted-printable.
+MailData mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit);
 
 // True when the text holds bytes beyond 7-bit ASCII.
 bool isEightBit(const QByteArray &text);

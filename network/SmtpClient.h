@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/EmailMessage.h"
+#include "network/MailFormat.h"
 #include "platform/TcpSocket.h"
 
 #include <QByteArray>
@@ -39,7 +40,8 @@ signals:
     // The server's 220 greeting, without its reply code.
     void connectionEstablished(const QString &greeting);
     void mailSent();
-    // The server refused a step; the client says QUIT and sends nothing more.
+    // The server refused a step, or sent a reply too long to be one, or cannot
+    // take an address of the message; the client says QUIT and sends nothing more.
     void serverError(int code, const QString &text, const EmailMessage &message);
     void error(); // read lastErrorCode()
 
@@ -48,6 +50,7 @@ private:
 
     void readReplies();
     void takeReplyLine(QByteArray line);
+    void replyTooLong();
     void handleReply(int code, const QStringList &lines);
     void mailFrom();
     void nextRecipientOrData();
@@ -58,13 +61,15 @@ private:
 
     platform::TcpSocket m_socket;
     EmailMessage m_message;
-    QDateTime m_date;  // when the message was handed over
-    QByteArray m_data; // the message as DATA carries it, once the server's extensions are known
+    QDateTime m_date; // when the message was handed over
+    MailData m_data;  // the message as DATA carries it, once the server's extensions are known
     Step m_step = Step::Idle;
     qsizetype m_nextRecipient = 0;
     bool m_serverTakes8Bit = false;
-    QByteArray m_partialLine;  // received, not yet ended by LF
-    QStringList m_replyLines;  // the texts of a multi-line reply so far
-    quint64 m_dialogue = 0;    // counts sendMail() calls, so a new dialogue stops reading the old one's bytes
+    bool m_serverTakesUtf8 = false; // in addresses and headers (SMTPUTF8)
+    QByteArray m_partialLine;       // received, not yet ended by LF
+    QList<QByteArray> m_replyLines; // the lines of a multi-line reply so far, without line ends
+    qsizetype m_replySize = 0;      // the bytes of the reply so far, line ends included
+    quint64 m_dialogue = 0; // counts sendMail() calls, so a new dialogue stops reading the old one's bytes
     int m_lastErrorCode = platform::TcpSocket::NoError;
 };

@@ -51,11 +51,15 @@ bool TcpSocket::isConnected() const
 
 bool TcpSocket::write(const QString &text)
 {
+    return writeBytes(text.toUtf8());
+}
+
+bool TcpSocket::writeBytes(const QByteArray &bytes)
+{
     if (!isConnected()) {
         postError(InvalidState);
         return false;
     }
-    const QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty())
         post([this] { emit sendComplete(false); }); // nothing to send, so no bytesWritten
     else

@@ -52,6 +52,8 @@ public:
     // gone out. Without a connection nothing is sent, the error event follows
     // with InvalidState, and the result is false.
     bool write(const QString &text);
+    // The same for bytes that go as they are.
+    bool writeBytes(const QByteArray &bytes);
 
     // Every byte received and not yet read.
     QByteArray readAll() { return m_socket.readAll(); }

@@ -22,6 +22,7 @@
 namespace {
 
 const QString kGreeting = QStringLiteral("fake.example ESMTP");
+const QString kBeyondAscii = QStringLiteral("Server takes ASCII addresses only: jörg@example.com|OK|-|off");
 
 // The window as it shows itself: status | button | progress bar | dismiss timer.
 QString shown(const SendMailDialog *dialog)
@@ -177,22 +178,30 @@ private slots:
         QTest::addColumn<QByteArray>("verb");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("seen"); // after each event
+        QTest::addColumn<QString>("from");
 
         const QString greeted = kGreeting + "|Cancel|bar|off";
         QTest::newRow("sent, then the server closes") << Server::Fake << QByteArray() << QByteArray()
                                                       << QStringList{greeted, "Email Sent.|OK|-|off",
-                                                                     "Email Sent.|OK|-|1000"};
+                                                                     "Email Sent.|OK|-|1000"} << "me@example.com";
         QTest::newRow("refused by the server, which then closes: waits for OK")
             << Server::Fake << QByteArray("RCPT") << QByteArray("550 5.1.1 No such user")
-            << QStringList{greeted, "5.1.1 No such user|OK|-|off", "5.1.1 No such user|OK|-|off"};
+            << QStringList{greeted, "5.1.1 No such user|OK|-|off", "5.1.1 No such user|OK|-|off"}
+            << "me@example.com";
         QTest::newRow("dropped while sending") << Server::Fake << QByteArray("MAIL") << FakeSmtpServer::kDrop
-                                               << QStringList{greeted, "Error: 102|OK|-|10000"};
+                                               << QStringList{greeted, "Error: 102|OK|-|10000"} << "me@example.com";
         QTest::newRow("dropped before the greeting")
-            << Server::HangsUp << QByteArray() << QByteArray() << QStringList{"Error: 102|OK|-|10000"};
+            << Server::HangsUp << QByteArray() << QByteArray() << QStringList{"Error: 102|OK|-|10000"}
+            << "me@example.com";
         QTest::newRow("refused connection")
-            << Server::Closed << QByteArray() << QByteArray() << QStringList{"Error: 200|OK|-|10000"};
+            << Server::Closed << QByteArray() << QByteArray() << QStringList{"Error: 200|OK|-|10000"}
+            << "me@example.com";
         QTest::newRow("unknown server")
-            << Server::UnknownHost << QByteArray() << QByteArray() << QStringList{"Error: 103|OK|-|10000"};
+            << Server::UnknownHost << QByteArray() << QByteArray() << QStringList{"Error: 103|OK|-|10000"}
+            << "me@example.com";
+        QTest::newRow("an address the server cannot take: refused here, waits for OK")
+            << Server::Fake << QByteArray() << QByteArray()
+            << QStringList{greeted, kBeyondAscii, kBeyondAscii} << "jörg@example.com";
     }
 
     void showsTheOutcome()
@@ -201,6 +210,9 @@ private slots:
         QFETCH(QByteArray, verb);
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, seen);
+        QFETCH(QString, from);
+        EmailMessage alert = anAlert();
+        alert.fromAddress = from;
         FakeSmtpServer fake;
         if (!verb.isEmpty())
             fake.replies.insert(verb, reply);
@@ -217,13 +229,13 @@ private slots:
         switch (server) {
         case Server::Fake:
         case Server::HangsUp:
-            dialog->SendMessage(QStringLiteral("127.0.0.1"), anAlert(), fake.port());
+            dialog->SendMessage(QStringLiteral("127.0.0.1"), alert, fake.port());
             break;
         case Server::Closed:
-            dialog->SendMessage(QStringLiteral("127.0.0.1"), anAlert(), closedPort);
+            dialog->SendMessage(QStringLiteral("127.0.0.1"), alert, closedPort);
             break;
         case Server::UnknownHost:
-            dialog->SendMessage(QStringLiteral("no-such-mail-server.invalid"), anAlert());
+            dialog->SendMessage(QStringLiteral("no-such-mail-server.invalid"), alert);
             break;
         }
         QTRY_COMPARE(record, seen);

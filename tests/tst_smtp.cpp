@@ -81,8 +81,9 @@ public:
     QString refusedBody;
 };
 
-// Debian's aiosmtpd on a free loopback port. Its Debugging handler prints every
-// message it receives on stdout; with -d it logs the envelope on stderr.
+// Debian's aiosmtpd on a free loopback port, offering SMTPUTF8 (-u). Its
+// Debugging handler prints every message it receives on stdout; with -d it
+// logs the envelope on stderr.
 class Aiosmtpd
 {
 public:
@@ -102,7 +103,7 @@ public:
         QObject::connect(&m_process, &QProcess::readyReadStandardError,
                          [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {"-m", "aiosmtpd", "-n", "-d", "-l", QStringLiteral("127.0.0.1:%1").arg(m_port)});
+                        {"-m", "aiosmtpd", "-n", "-d", "-u", "-l", QStringLiteral("127.0.0.1:%1").arg(m_port)});
         return QTest::qWaitFor([this] {
             return m_err.contains(QLatin1String("Server is listening"))
                 || m_process.state() == QProcess::NotRunning;
@@ -194,6 +195,9 @@ private slots:
             << "me@example.com\r\nRCPT TO:<evil@example.org>" << QStringList{"you@example.net\r\n"} << "S" << "M"
             << QByteArray("From: me@example.comRCPT TO:<evil@example.org>\r\nTo: you@example.net\r\n"
                           "Subject: S\r\nX-Mailer: M\r\n");
+        QTest::newRow("an address beyond ASCII as UTF-8, for a server that offers SMTPUTF8")
+            << "jörg@example.com" << QStringList{"you@example.net"} << "S" << "M"
+            << QByteArray("From: j\xc3\xb6rg@example.com\r\nTo: you@example.net\r\nSubject: S\r\nX-Mailer: M\r\n");
         QTest::newRow("text beyond ASCII in an encoded word")
             << "me@example.com" << QStringList{"you@example.net"} << "S" << "Brevorn 1.0.0 SM5ÅÄÖ"
             << QByteArray("From: me@example.com\r\nTo: you@example.net\r\nSubject: S\r\n"
@@ -210,7 +214,7 @@ private slots:
         EmailMessage mail = message(from, to, subject, QStringLiteral("73"));
         mail.headers = {{QStringLiteral("X-Mailer"), mailer}};
 
-        const QByteArray data = mailData(mail, QDateTime({2026, 3, 5}, {14, 3}, Qt::UTC), true);
+        const QByteArray data = mailData(mail, QDateTime({2026, 3, 5}, {14, 3}, Qt::UTC), true).data;
 
         QCOMPARE(data, "Date: 05 Mar 2026 14:03:00 +0000\r\n" + headers
                            + "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
@@ -220,7 +224,8 @@ private slots:
     void longTextBeyondASCIIIsSplitIntoEncodedWords()
     {
         const QString subject = QStringLiteral("Ångström 73 ").repeated(8) + QStringLiteral("😀");
-        const QByteArray data = mailData(message("a@b", {"c@d"}, subject, "x"), QDateTime::currentDateTime(), true);
+        const QByteArray data =
+            mailData(message("a@b", {"c@d"}, subject, "x"), QDateTime::currentDateTime(), true).data;
 
         const QByteArray subjectOn = after(data, "Subject: ");
         const QByteArray field = subjectOn.left(subjectOn.indexOf("\r\nX-Mailer"));
@@ -259,6 +264,11 @@ private slots:
         QTest::newRow("text beyond ASCII to a 7-bit server")
             << "Café = 73 \r.é" << false << QByteArray("Caf=C3=A9 =3D 73=20\r\n..=C3=A9\r\n.\r\n")
             << QByteArray("quoted-printable");
+        QTest::newRow("a tab as it is")
+            << "DX\tK1ABC" << false << QByteArray("DX\tK1ABC\r\n.\r\n") << QByteArray("7bit");
+        QTest::newRow("NUL and other controls, which no 7bit or 8bit body may hold")
+            << QStringLiteral("a\0b\x1b[1m\tc\x7f\x07") << true << QByteArray("a=00b=1B[1m\tc=7F=07\r\n.\r\n")
+            << QByteArray("quoted-printable");
         QTest::newRow("the longest line SMTP carries") << QString(998, 'x') << true
                                                        << QByteArray(998, 'x') + "\r\n.\r\n" << QByteArray("7bit");
         QTest::newRow("a longer line, softly broken")
@@ -277,7 +287,7 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, encoding);
 
-        const QByteArray sent = mailData(anAlert(body), QDateTime::currentDateTime(), serverTakes8Bit);
+        const QByteArray sent = mailData(anAlert(body), QDateTime::currentDateTime(), serverTakes8Bit).data;
 
         QCOMPARE(after(sent, "\r\n\r\n"), data);
         QVERIFY(sent.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n"));
@@ -322,6 +332,11 @@ private slots:
             << "me@example.com" << QStringList{"you@example.net"}
             << QStringList{"From: me@example.com", "To: you@example.net", "Subject: S"}
             << QStringList{"Café – 73"} << "mail options: ['BODY=8BITMIME']" << "8bit";
+        QTest::newRow("an address beyond ASCII, to a server that offers SMTPUTF8")
+            << "jörg@example.com" << QStringList{"you@example.net"} << "S" << "73" << "jörg@example.com"
+            << QStringList{"you@example.net"}
+            << QStringList{"From: jörg@example.com", "To: you@example.net", "Subject: S"} << QStringList{"73"}
+            << "mail options: ['SMTPUTF8']" << "7bit";
         QTest::newRow("a line longer than SMTP carries")
             << "me@example.com" << QStringList{"you@example.net"} << "S" << "DX " + QString(1500, 'x') + "\r73"
             << "me@example.com" << QStringList{"you@example.net"}
@@ -384,29 +399,45 @@ private slots:
 
     void sendsTheFormattedDataOnTheWire_data()
     {
-        QTest::addColumn<bool>("serverTakes8Bit");
+        QTest::addColumn<QByteArray>("ehlo"); // the server's reply; empty: the usual one, with 8BITMIME
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("body");
         QTest::addColumn<QByteArray>("mailFrom");
         QTest::addColumn<QByteArray>("encoding");
 
-        QTest::newRow("to a server that takes 8 bits")
-            << true << QByteArray("MAIL FROM:<me@example.com> BODY=8BITMIME") << QByteArray("8bit");
-        QTest::newRow("to a server without 8BITMIME")
-            << false << QByteArray("MAIL FROM:<me@example.com>") << QByteArray("quoted-printable");
+        const QByteArray without8Bit = "250-fake.example\r\n250 HELP";
+        const QByteArray withUtf8 = "250-fake.example\r\n250-8BITMIME\r\n250-SMTPUTF8\r\n250 HELP";
+        const QString me = QStringLiteral("me@example.com");
+        const QString eightBit = QStringLiteral(".\rCafé\n..\r\n");
+        QTest::newRow("8 bits to a server that takes them")
+            << QByteArray() << me << eightBit << QByteArray("MAIL FROM:<me@example.com> BODY=8BITMIME")
+            << QByteArray("8bit");
+        QTest::newRow("8 bits to a server without 8BITMIME")
+            << without8Bit << me << eightBit << QByteArray("MAIL FROM:<me@example.com>")
+            << QByteArray("quoted-printable");
+        QTest::newRow("a 7-bit body asks for nothing")
+            << QByteArray() << me << "73" << QByteArray("MAIL FROM:<me@example.com>") << QByteArray("7bit");
+        QTest::newRow("an address beyond ASCII, to a server that offers SMTPUTF8")
+            << withUtf8 << "jörg@example.com" << "73" << QByteArray("MAIL FROM:<j\xc3\xb6rg@example.com> SMTPUTF8")
+            << QByteArray("7bit");
     }
 
     void sendsTheFormattedDataOnTheWire()
     {
-        QFETCH(bool, serverTakes8Bit);
+        QFETCH(QByteArray, ehlo);
+        QFETCH(QString, from);
+        QFETCH(QString, body);
         QFETCH(QByteArray, mailFrom);
         QFETCH(QByteArray, encoding);
         FakeSmtpServer fake;
-        if (!serverTakes8Bit)
-            fake.replies.insert("EHLO", "250-fake.example\r\n250 HELP");
+        if (!ehlo.isEmpty())
+            fake.replies.insert("EHLO", ehlo);
         SmtpClient client;
         EventLog events(client);
         client.setAddress(QStringLiteral("127.0.0.1"));
         client.setPort(fake.port());
-        const EmailMessage alert = anAlert(QStringLiteral(".\rCafé\n..\r\n"));
+        EmailMessage alert = anAlert(body);
+        alert.fromAddress = from;
         client.sendMail(alert);
         QTRY_VERIFY(events.ended());
 
@@ -414,12 +445,53 @@ private slots:
         QCOMPARE(fake.commands.size(), 5);
         QVERIFY(fake.commands.at(0).startsWith("EHLO "));
         QCOMPARE(fake.commands.mid(1), QList<QByteArray>({mailFrom, "RCPT TO:<you@example.net>", "DATA", "QUIT"}));
-        const QByteArray expected = mailData(alert, QDateTime::currentDateTime(), serverTakes8Bit);
+        const bool serverTakes8Bit = ehlo.isEmpty() || ehlo.contains("8BITMIME");
+        const QByteArray expected = mailData(alert, QDateTime::currentDateTime(), serverTakes8Bit).data;
         QCOMPARE(after(fake.data, "\r\n"), after(expected, "\r\n").chopped(3)); // past Date, up to "."
         QVERIFY(fake.data.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n"));
-        QCOMPARE(isEightBit(fake.data), serverTakes8Bit);
+        // Raw 8 bits in a header only for an address, and only with SMTPUTF8; in
+        // the body only when it says so.
+        QCOMPARE(isEightBit(fake.data.left(fake.data.indexOf("\r\n\r\n"))), mailFrom.endsWith(" SMTPUTF8"));
+        QCOMPARE(isEightBit(after(fake.data, "\r\n\r\n")), encoding == "8bit");
         QCOMPARE(fake.data.count('\n'), fake.data.count("\r\n"));
         QCOMPARE(fake.data.count('\r'), fake.data.count("\r\n"));
+    }
+
+    void refusesAnAddressBeyondAsciiWithoutSmtpUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("ehlo");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+
+        const QString beyondAscii = QStringLiteral("Server takes ASCII addresses only: ");
+        QTest::newRow("the sender, to a server without 8BITMIME either")
+            << QByteArray("250-fake.example\r\n250 HELP") << "jörg@example.com" << "you@example.net"
+            << beyondAscii + "jörg@example.com";
+        QTest::newRow("a recipient, to a server with 8BITMIME")
+            << QByteArray() << "me@example.com" << "åsa@example.net" << beyondAscii + "åsa@example.net";
+    }
+
+    void refusesAnAddressBeyondAsciiWithoutSmtpUtf8()
+    {
+        QFETCH(QByteArray, ehlo);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        FakeSmtpServer fake;
+        if (!ehlo.isEmpty())
+            fake.replies.insert("EHLO", ehlo);
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(fake.port());
+        client.sendMail(message(from, {to}, QStringLiteral("S"), QStringLiteral("73")));
+        QTRY_VERIFY(events.ended());
+
+        QCOMPARE(events.lines.mid(1), QStringList({"server 0 " + refusal, "error 102"}));
+        QCOMPARE(fake.commands.size(), 2);
+        QVERIFY(fake.commands.at(0).startsWith("EHLO "));
+        QCOMPARE(fake.commands.at(1), "QUIT");
     }
 
     void reportsWhatTheServerSays_data()
@@ -494,19 +566,53 @@ private slots:
             QCOMPARE(log.refusedBody, anAlert().bodyPlainText); // the message concerned
     }
 
-    void boundsOverlongReplies()
+    void refusesRepliesPastTheBound_data()
     {
+        QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<QByteArray>("ehlo"); // empty: the usual one
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QByteArrayList>("commands"); // the verbs the server received
+
+        const QString connected = QStringLiteral("connected fake.example ESMTP");
+        const QByteArray greeting = "220 fake.example ESMTP";
+        const QByteArrayList allOfThem{"EHLO", "MAIL", "RCPT", "DATA", "QUIT"};
+        QTest::newRow("the longest reply") << greeting << ehloReplyOf(kLongestReply)
+                                           << QStringList{connected, "sent", "error 102"} << allOfThem;
+        QTest::newRow("a byte more: refused, and the server heard no more")
+            << greeting << ehloReplyOf(kLongestReply + 1)
+            << QStringList{connected, "server 250 fake.example " + QString(kLongestReply - 33, 'x') + " HELP"}
+            << QByteArrayList{"EHLO", "QUIT"};
+        QTest::newRow("an endless line") << "220 " + QByteArray(1 << 20, 'x') << QByteArray()
+                                         << QStringList{"server 220 " + QString(kLongestReply - 4, 'x')}
+                                         << QByteArrayList{"QUIT"};
+        QTest::newRow("a flood of reply lines") // 10 bytes a line
+            << QByteArray("220-more\r\n").repeated(1 << 19) + greeting << QByteArray()
+            << QStringList{"server 220 " + QStringList(kLongestReply / 10, QStringLiteral("more")).join(' ') + " mo"}
+            << QByteArrayList{"QUIT"};
+    }
+
+    void refusesRepliesPastTheBound()
+    {
+        QFETCH(QByteArray, greeting);
+        QFETCH(QByteArray, ehlo);
+        QFETCH(QStringList, events);
+        QFETCH(QByteArrayList, commands);
         FakeSmtpServer fake;
-        fake.greeting = "220 " + QByteArray(1 << 20, 'x');
+        fake.greeting = greeting;
+        if (!ehlo.isEmpty())
+            fake.replies.insert("EHLO", ehlo);
         SmtpClient client;
-        EventLog events(client);
+        EventLog log(client);
         client.setAddress(QStringLiteral("127.0.0.1"));
         client.setPort(fake.port());
         client.sendMail(anAlert());
-        QTRY_VERIFY(events.ended());
+        QTRY_VERIFY(fake.clientLeft());
 
-        QCOMPARE(events.lines.first(), "connected " + QString(996, 'x'));
-        QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
+        QTRY_COMPARE(log.lines, events);
+        QByteArrayList verbs;
+        for (const QByteArray &command : std::as_const(fake.commands))
+            verbs << command.split(' ').first();
+        QCOMPARE(verbs, commands);
     }
 
     void reportsSocketFailures_data()
@@ -539,6 +645,17 @@ private slots:
     }
 
 private:
+    // A reply is refused past this many bytes, its lines and their CR LFs together.
+    static constexpr qsizetype kLongestReply = 4096;
+
+    // An EHLO reply of this many bytes, the last CR LF included, with the usual first and last lines.
+    static QByteArray ehloReplyOf(qsizetype size)
+    {
+        const QByteArray first = "250-fake.example\r\n";
+        const QByteArray last = "250 HELP";
+        return first + "250-" + QByteArray(size - first.size() - last.size() - 8, 'x') + "\r\n" + last;
+    }
+
     Aiosmtpd m_server;
 };
 

@@ -14,9 +14,11 @@
 #include "support/FreshRun.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -277,6 +279,8 @@ private slots:
         QTest::newRow("the rest waits for its CR")
             << QList<QByteArray>{"A\rB", "C\r"} << QByteArray("A\r\nBC\r\n");
         QTest::newRow("an empty line") << QList<QByteArray>{"\r"} << QByteArray("\r\n");
+        QTest::newRow("bytes beyond 7 bits go as they came") // a pty or a null-modem cable carries them
+            << QList<QByteArray>{"\x80\xe9\xff\r"} << QByteArray("\x80\xe9\xff\r\n");
         QTest::newRow("a line without CR goes in pieces")
             << QList<QByteArray>{QByteArray(1500, 'x'), QByteArray(1500, 'y') + "\r"}
             << QByteArray(1024, 'x') + "\r\n" + QByteArray(476, 'x') + QByteArray(548, 'y') + "\r\n"
@@ -393,6 +397,46 @@ private slots:
         QTRY_VERIFY(!bridge()->isOpen());
     }
 
+    void aLostLineIsToldOnceAndTriedAgainAtConnect_data()
+    {
+        QTest::addColumn<bool>("lineBack");
+
+        QTest::newRow("the line is back: the logging program reaches the node") << true;
+        QTest::newRow("the line stays away: told again") << false;
+    }
+
+    void aLostLineIsToldOnceAndTriedAgainAtConnect()
+    {
+        QFETCH(bool, lineBack);
+        // The port by a name of its own, which a new line can take over.
+        QTemporaryDir folder;
+        const QString port = folder.filePath(QStringLiteral("ttyBridge"));
+        QVERIFY(QFile::link(m_line->name(), port));
+        m_ports.ports = QStringList{port};
+        openBridge(port);
+        const QString told = " *** Serial Port " + port + " closed ***\n";
+
+        m_line->hangUp();
+        QTRY_VERIFY(!bridge()->isOpen());
+        QTRY_COMPARE(pane(), told);
+        for (int round = 0; round < 100; ++round)
+            QCoreApplication::processEvents();
+        QCOMPARE(pane(), told);
+
+        PseudoTerminal newLine;
+        QVERIFY(QFile::remove(port));
+        if (lineBack)
+            QVERIFY(QFile::link(newLine.name(), port));
+        QTcpSocket *node = connectToNode();
+        QVERIFY(node);
+        QCOMPARE(bridge()->isOpen(), lineBack);
+        QCOMPARE(pane(), lineBack ? told : told + told);
+        if (lineBack) {
+            newLine.type("SH/DX\r");
+            QVERIFY(receives(node, "SH/DX\r\n"));
+        }
+    }
+
     void aLineThatHangsUpHoldsNothing()
     {
         openBridge();
@@ -424,10 +468,10 @@ private:
     static QByteArray filler() { return QByteArray(kLongestPaneLine - 6, 'x'); }
     static constexpr int kManyLines = 32000;
 
-    void openBridge()
+    void openBridge(const QString &port = QString())
     {
         Prefs::SetBooleanValue(QStringLiteral("Serial"), true, false);
-        Prefs::SetStringValue(QStringLiteral("SerialName"), m_line->name(), false);
+        Prefs::SetStringValue(QStringLiteral("SerialName"), port.isEmpty() ? m_line->name() : port, false);
         m_console = Talvorek::instance();
         QVERIFY(bridge() && bridge()->isOpen());
     }
