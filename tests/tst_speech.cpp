@@ -1,8 +1,114 @@
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
+#include "platform/Speaker.h"
+#include "platform/SpeechEngine.h"
 #include "support/RecordingSpeaker.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// How an engine reports the end of a text it fails on; "late" reports reach
+// the speaker only after it has handed over the next text.
+enum class EndReport { Ready, Error, LateReady, LateError };
+
+// Plays an engine that works on a thread of its own, as Qt 6.4's flite does:
+// each report reaches the speaker as an event of its own. A text is spoken
+// until the test ends it; a text it fails on ends as the test's row says.
+class FakeEngine final : public platform::SpeechEngine
+{
+    Q_OBJECT
+public:
+    void say(const QString &text) override
+    {
+        if (m_speaking) { // cut off: its Ready follows
+            cut << said.last();
+            post(EndReport::Ready);
+        }
+        deliverLateReports();
+        said << text;
+        post(QTextToSpeech::Speaking);
+        m_speaking = !failing.contains(text);
+        if (m_speaking)
+            return;
+        for (EndReport report : failure) {
+            if (report == EndReport::LateReady || report == EndReport::LateError)
+                m_late << report;
+            else
+                post(report);
+        }
+    }
+    bool playsInOurProcess() const override { return false; }
+
+    bool isSpeaking() const { return m_speaking; }
+    void endSpeech()
+    {
+        m_speaking = false;
+        post(EndReport::Ready);
+    }
+    void deliverLateReports()
+    {
+        for (EndReport report : std::exchange(m_late, {}))
+            post(report == EndReport::LateReady ? EndReport::Ready : EndReport::Error);
+    }
+
+    QStringList failing;
+    QList<EndReport> failure;
+    QStringList said;
+    QStringList cut;
+
+private:
+    void post(EndReport report)
+    {
+        if (report == EndReport::Ready) {
+            post(QTextToSpeech::Ready);
+        } else {
+            post(QTextToSpeech::Error);
+            QMetaObject::invokeMethod(this, [this] { emit errorOccurred(); }, Qt::QueuedConnection);
+        }
+    }
+    void post(QTextToSpeech::State state)
+    {
+        QMetaObject::invokeMethod(this, [this, state] { emit stateChanged(state); }, Qt::QueuedConnection);
+    }
+
+    bool m_speaking = false;
+    QList<EndReport> m_late;
+};
+
+const QList<QStringList> kThreeSpots = {
+    SpokenCallsign::announcement("K1A", true),
+    SpokenCallsign::announcement("N2B", true),
+    SpokenCallsign::announcement("W3C", true),
+};
+
+QStringList allTexts(const QList<QStringList> &announcements)
+{
+    QStringList texts;
+    for (const QStringList &announcement : announcements)
+        texts << announcement;
+    return texts;
+}
+
+// Lets the engine speak each text it has whole until nothing more is said.
+void speakEverything(FakeEngine &engine)
+{
+    for (int turn = 0; turn < 100; ++turn) {
+        QCoreApplication::processEvents();
+        if (engine.isSpeaking())
+            engine.endSpeech();
+    }
+    engine.deliverLateReports();
+    QCoreApplication::processEvents();
+}
+
+}
+
+Q_DECLARE_METATYPE(QList<EndReport>)
 
 class TestSpeech : public QObject
 {
@@ -18,6 +124,10 @@ private slots:
     void dropsTheOldestWaitingAnnouncement();
     void watchdogMovesOnFromASilentEngine();
     void lateFinishAfterTheWatchdogIsIgnored();
+
+    void eachTextEndsOnceWhateverTheEngineReports_data();
+    void eachTextEndsOnceWhateverTheEngineReports();
+    void aTextCutOffByTheWatchdogDoesNotEndTheNext();
 };
 
 void TestSpeech::spokenCallsign_data()
@@ -140,6 +250,57 @@ void TestSpeech::lateFinishAfterTheWatchdogIsIgnored()
     queue.say({"two"});
     queue.say({"three"});
     QCOMPARE(speaker.said, QStringList({"one", "two"}));
+}
+
+void TestSpeech::eachTextEndsOnceWhateverTheEngineReports_data()
+{
+    QTest::addColumn<QList<EndReport>>("failure");
+
+    QTest::newRow("error, then Ready at once") << QList<EndReport>{EndReport::Error, EndReport::Ready};
+    QTest::newRow("error, then Ready after the next text is said, as flite does")
+        << QList<EndReport>{EndReport::Error, EndReport::LateReady};
+    QTest::newRow("Ready, then error at once") << QList<EndReport>{EndReport::Ready, EndReport::Error};
+    QTest::newRow("Ready, then error after the next text is said")
+        << QList<EndReport>{EndReport::Ready, EndReport::LateError};
+    QTest::newRow("error alone") << QList<EndReport>{EndReport::Error};
+}
+
+// Three spots a tenth of a second apart, two of whose callsigns the engine
+// fails on: every text after a failed one is still spoken whole and in order.
+void TestSpeech::eachTextEndsOnceWhateverTheEngineReports()
+{
+    QFETCH(QList<EndReport>, failure);
+    auto *engine = new FakeEngine;
+    engine->failing = QStringList{" kilo one alpha", " whiskey three charlie"};
+    engine->failure = failure;
+    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
+    QSignalSpy ends(speaker.get(), &platform::Speaker::finished);
+    SpeechQueue queue(*speaker);
+
+    for (const QStringList &announcement : kThreeSpots)
+        queue.say(announcement);
+    speakEverything(*engine);
+
+    QCOMPARE(engine->said, allTexts(kThreeSpots));
+    QCOMPARE(engine->cut, QStringList());
+    QCOMPARE(ends.count(), engine->said.size());
+    QVERIFY(!queue.isSpeaking());
+}
+
+void TestSpeech::aTextCutOffByTheWatchdogDoesNotEndTheNext()
+{
+    auto *engine = new FakeEngine;
+    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
+    SpeechQueue queue(*speaker);
+
+    queue.say(kThreeSpots.at(0));
+    QCoreApplication::processEvents();
+    queue.watchdog().fire(); // the engine took too long over "Spotted"
+    queue.say(kThreeSpots.at(1));
+    speakEverything(*engine);
+
+    QCOMPARE(engine->said, allTexts(kThreeSpots.mid(0, 2)));
+    QCOMPARE(engine->cut, QStringList({"Spotted"}));
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)
