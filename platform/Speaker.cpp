@@ -52,9 +52,11 @@ private:
 };
 
 // Ends each text exactly once, whatever the engine reports. A text's end comes
-// as Ready, as an error, or as both in either order; the second may come after
-// the next text has been handed over (flite reports a failed text's Ready so),
-// and is that text's own only once the engine has been busy with the new one.
+// as Ready, or as an error and Ready in either order; the second report may
+// come after the next text has been handed over, and is that text's own only
+// once the engine has been busy with it. After an error the text ends at the
+// Ready that follows, when the engine is done with it: Qt 6.4's flite, handed
+// the next text sooner, now and then crashes on the sink it is tearing down.
 // Reports are taken as they come and finished() follows later, only while no
 // other text has been said since.
 class EngineSpeaker final : public Speaker
@@ -69,11 +71,10 @@ public:
             if (state == QTextToSpeech::Speaking)
                 engineBusyWithText();
             else if (state == QTextToSpeech::Ready)
-                endReported(m_readyMayFollow, m_errorMayFollow);
+                readyReported();
         });
         // The Error state comes with errorOccurred, which alone counts.
-        connect(m_engine, &SpeechEngine::errorOccurred, this,
-                [this] { endReported(m_errorMayFollow, m_readyMayFollow); });
+        connect(m_engine, &SpeechEngine::errorOccurred, this, &EngineSpeaker::errorReported);
     }
 
     void say(const QString &text) override
@@ -83,6 +84,7 @@ public:
         ++m_textNumber;
         m_saying = true;
         m_engineBusy = false;
+        m_failed = false;
         // Handed a text only while an output opens: Qt 6.4's flite crashes on
         // the sink it has just deleted when the output fails to start.
         if (m_engine->playsInOurProcess() && !audioOutputOpens())
@@ -98,15 +100,24 @@ private:
         m_readyMayFollow = m_errorMayFollow = false; // whatever comes now is this text's
     }
 
-    // The kind reported, and the other kind, which the ended text may still send.
-    void endReported(bool &thisKindMayFollow, bool &otherKindMayFollow)
+    void readyReported()
     {
-        const bool fromTheTextBefore = !m_engineBusy && thisKindMayFollow;
-        thisKindMayFollow = false;
+        const bool fromTheTextBefore = !m_engineBusy && !m_failed && m_readyMayFollow;
+        m_readyMayFollow = false;
         if (fromTheTextBefore || !m_saying)
             return;
-        otherKindMayFollow = true;
+        m_errorMayFollow = !m_failed;
         endText();
+    }
+
+    // A text that fails waits for its Ready; an engine that sends none leaves
+    // it to the caller's patience.
+    void errorReported()
+    {
+        const bool fromTheTextBefore = !m_engineBusy && m_errorMayFollow;
+        m_errorMayFollow = false;
+        if (!fromTheTextBefore && m_saying)
+            m_failed = true;
     }
 
     void endText()
@@ -127,6 +138,7 @@ private:
     quint64 m_textNumber = 0;
     bool m_saying = false;
     bool m_engineBusy = false; // with the text said last
+    bool m_failed = false; // the text said last
     bool m_readyMayFollow = false; // from the text before
     bool m_errorMayFollow = false;
 };

@@ -19,7 +19,8 @@ public:
 
 signals:
     // The text last said has been spoken, or could not be. Never emitted from
-    // inside say().
+    // inside say(); never for a text failed by an engine that then falls
+    // silent, which callers move on from by themselves.
     void finished();
 };
 

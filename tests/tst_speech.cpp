@@ -12,9 +12,10 @@
 
 namespace {
 
-// How an engine reports the end of a text it fails on; "late" reports reach
-// the speaker only after it has handed over the next text.
-enum class EndReport { Ready, Error, LateReady, LateError };
+// How an engine reports the end of a text it fails on. A report "a moment
+// later" comes after the next text if the speaker hands one over at once, as
+// flite's Ready after its error does, else once the speaker waits.
+enum class EndReport { Ready, Error, ReadyAMomentLater, ErrorAMomentLater };
 
 // Plays an engine that works on a thread of its own, as Qt 6.4's flite does:
 // each report reaches the speaker as an event of its own. A text is spoken
@@ -35,12 +36,8 @@ public:
         m_speaking = !failing.contains(text);
         if (m_speaking)
             return;
-        for (EndReport report : failure) {
-            if (report == EndReport::LateReady || report == EndReport::LateError)
-                m_late << report;
-            else
-                post(report);
-        }
+        for (EndReport report : failure)
+            post(report);
     }
     bool playsInOurProcess() const override { return false; }
 
@@ -53,7 +50,7 @@ public:
     void deliverLateReports()
     {
         for (EndReport report : std::exchange(m_late, {}))
-            post(report == EndReport::LateReady ? EndReport::Ready : EndReport::Error);
+            post(report == EndReport::ReadyAMomentLater ? EndReport::Ready : EndReport::Error);
     }
 
     QStringList failing;
@@ -64,16 +61,28 @@ public:
 private:
     void post(EndReport report)
     {
-        if (report == EndReport::Ready) {
+        switch (report) {
+        case EndReport::Ready:
             post(QTextToSpeech::Ready);
-        } else {
+            break;
+        case EndReport::Error:
             post(QTextToSpeech::Error);
-            QMetaObject::invokeMethod(this, [this] { emit errorOccurred(); }, Qt::QueuedConnection);
+            later([this] { emit errorOccurred(); });
+            break;
+        case EndReport::ReadyAMomentLater:
+        case EndReport::ErrorAMomentLater:
+            m_late << report;
+            break;
         }
     }
     void post(QTextToSpeech::State state)
     {
-        QMetaObject::invokeMethod(this, [this, state] { emit stateChanged(state); }, Qt::QueuedConnection);
+        later([this, state] { emit stateChanged(state); });
+    }
+    template<typename Report>
+    void later(Report report)
+    {
+        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
     }
 
     bool m_speaking = false;
@@ -101,9 +110,9 @@ void speakEverything(FakeEngine &engine)
         QCoreApplication::processEvents();
         if (engine.isSpeaking())
             engine.endSpeech();
+        else
+            engine.deliverLateReports();
     }
-    engine.deliverLateReports();
-    QCoreApplication::processEvents();
 }
 
 }
@@ -128,6 +137,7 @@ private slots:
     void eachTextEndsOnceWhateverTheEngineReports_data();
     void eachTextEndsOnceWhateverTheEngineReports();
     void aTextCutOffByTheWatchdogDoesNotEndTheNext();
+    void aFailedTextWaitsForTheEngineToBeDoneWithIt();
 };
 
 void TestSpeech::spokenCallsign_data()
@@ -257,12 +267,11 @@ void TestSpeech::eachTextEndsOnceWhateverTheEngineReports_data()
     QTest::addColumn<QList<EndReport>>("failure");
 
     QTest::newRow("error, then Ready at once") << QList<EndReport>{EndReport::Error, EndReport::Ready};
-    QTest::newRow("error, then Ready after the next text is said, as flite does")
-        << QList<EndReport>{EndReport::Error, EndReport::LateReady};
+    QTest::newRow("error, then Ready a moment later, as flite does")
+        << QList<EndReport>{EndReport::Error, EndReport::ReadyAMomentLater};
     QTest::newRow("Ready, then error at once") << QList<EndReport>{EndReport::Ready, EndReport::Error};
-    QTest::newRow("Ready, then error after the next text is said")
-        << QList<EndReport>{EndReport::Ready, EndReport::LateError};
-    QTest::newRow("error alone") << QList<EndReport>{EndReport::Error};
+    QTest::newRow("Ready, then error a moment later")
+        << QList<EndReport>{EndReport::Ready, EndReport::ErrorAMomentLater};
 }
 
 // Three spots a tenth of a second apart, two of whose callsigns the engine
@@ -301,6 +310,26 @@ void TestSpeech::aTextCutOffByTheWatchdogDoesNotEndTheNext()
 
     QCOMPARE(engine->said, allTexts(kThreeSpots.mid(0, 2)));
     QCOMPARE(engine->cut, QStringList({"Spotted"}));
+}
+
+// The next text goes to the engine only once it has reported Ready after the
+// error; an engine that never does leaves the move on to the watchdog.
+void TestSpeech::aFailedTextWaitsForTheEngineToBeDoneWithIt()
+{
+    auto *engine = new FakeEngine;
+    engine->failing = QStringList{"Spotted"};
+    engine->failure = {EndReport::Error};
+    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
+    SpeechQueue queue(*speaker);
+
+    queue.say(kThreeSpots.at(0));
+    speakEverything(*engine);
+    QCOMPARE(engine->said, QStringList({"Spotted"}));
+
+    queue.watchdog().fire();
+    speakEverything(*engine);
+    QCOMPARE(engine->said, kThreeSpots.at(0));
+    QCOMPARE(engine->cut, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)
