@@ -34,22 +34,32 @@ void load()
     gToAddress = Prefs::GetStringValue(QStringLiteral("ToAddress"), QString(), false);
 }
 
+namespace {
+// A window on a single screen stands no higher than this.
+constexpr int kHighestTop = 100;
+}
+
 WindowPosition keepOnSingleScreen(WindowPosition position, int screenCount, QSize available)
 {
     if (screenCount >= 2)
         return position;
-    if (position.top > available.height() || position.top < 100)
-        position.top = 100;
+    if (position.top > available.height() || position.top < kHighestTop)
+        position.top = kHighestTop;
     if (position.left > available.width() || position.left < 0)
         position.left = 0;
     return position;
 }
 
-QSize keepSizeOnSingleScreen(QSize size, int screenCount, QSize available)
+WindowPlace fitOnSingleScreen(WindowPlace place, QSize around, int screenCount, QSize available)
 {
     if (screenCount >= 2 || !available.isValid())
-        return size;
-    return size.boundedTo(available);
+        return place;
+    place.size = place.size.boundedTo(available - around - QSize(0, kHighestTop));
+    const QSize whole = place.size + around;
+    WindowPosition &position = place.position;
+    position.top = std::max(kHighestTop, std::min(position.top, available.height() - whole.height()));
+    position.left = std::max(0, std::min(position.left, available.width() - whole.width()));
+    return place;
 }
 
 }

@@ -39,9 +39,24 @@ struct WindowPosition
 // the position stays as stored.
 WindowPosition keepOnSingleScreen(WindowPosition position, int screenCount, QSize available);
 
-// On a machine with one screen, keeps a stored width and height within the
-// screen's available size, so that a size beyond any screen does not make a
-// giant window. With two or more screens, or no size reported, the size stays.
-QSize keepSizeOnSingleScreen(QSize size, int screenCount, QSize available);
+// Where the window stands and the size of its content (below its menu bar and
+// toolbar), as stored.
+struct WindowPlace
+{
+    WindowPosition position;
+    QSize size;
+
+    friend bool operator==(const WindowPlace &a, const WindowPlace &b)
+    {
+        return a.position == b.position && a.size == b.size;
+    }
+};
+
+// On a machine with one screen, fits the whole window on it, `around` being
+// what the window has around its content (frame, menu bar, toolbar): the
+// content shrinks to what the screen holds below a top of 100, then the window
+// moves up, and left, as far as it must to end within the screen. With two or
+// more screens, or no size reported, the place stays as stored.
+WindowPlace fitOnSingleScreen(WindowPlace place, QSize around, int screenCount, QSize available);
 
 }

@@ -379,13 +379,13 @@ void Talvorek::eventOpen()
     const ConsoleSettings::WindowPosition kept = ConsoleSettings::keepOnSingleScreen(
         {platform::windowTop(*this), platform::windowLeft(*this)}, desktop.screenCount(),
         desktop.firstScreenAvailableSize());
-    platform::setWindowTop(*this, kept.top);
-    platform::setWindowLeft(*this, kept.left);
-    const QSize size = ConsoleSettings::keepSizeOnSingleScreen(
-        {platform::windowWidth(*this), platform::windowHeight(*this)}, desktop.screenCount(),
-        desktop.firstScreenAvailableSize());
-    platform::setWindowWidth(*this, size.width());
-    platform::setWindowHeight(*this, size.height());
+    const ConsoleSettings::WindowPlace fitted = ConsoleSettings::fitOnSingleScreen(
+        {kept, {platform::windowWidth(*this), platform::windowHeight(*this)}}, platform::windowSurround(*this),
+        desktop.screenCount(), desktop.firstScreenAvailableSize());
+    platform::setWindowTop(*this, fitted.position.top);
+    platform::setWindowLeft(*this, fitted.position.left);
+    platform::setWindowWidth(*this, fitted.size.width());
+    platform::setWindowHeight(*this, fitted.size.height());
 
     VoiceBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Voice"), false, false));
     BellBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Bell"), false, false));

@@ -11,7 +11,7 @@ class Timer;
 }
 
 // The about box: the start-up splash, and the About menu's window. Closing it
-// always brings up the console.
+// always shows the console, in front unless a modal window is up.
 class AboutWin : public platform::AppWindow
 {
     Q_OBJECT

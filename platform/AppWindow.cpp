@@ -2,13 +2,29 @@
 
 #include "platform/Application.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
+
 QPointer<AppWindow> lastActivated;
+
+// A modal window that waits for an answer: one that is closing waits for none.
+bool modalWindowIsUpBesides(const QWidget *window)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [window](QWidget *other) {
+        const auto *appWindow = qobject_cast<AppWindow *>(other);
+        const bool closing = appWindow && !appWindow->isOpen();
+        return other != window && other->isVisible() && other->isModal() && !closing;
+    });
+}
+
 }
 
 AppWindow::AppWindow(QWidget *parent)
@@ -33,6 +49,10 @@ void AppWindow::build()
 void AppWindow::showInFront()
 {
     show();
+    // Nothing but another modal window comes over a modal one, whose buttons
+    // must stay in sight.
+    if (!isModal() && modalWindowIsUpBesides(this))
+        return;
     raise();
     activateWindow();
 }

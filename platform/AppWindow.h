@@ -23,7 +23,8 @@ public:
     // Runs layoutWindow(), createControls() and then eventOpen().
     void build();
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front, unless a modal window is up
+    // and this one is not modal: then it stays behind.
     void showInFront();
 
     // Shows the window modally and returns once it has been hidden or closed.

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class SpeechEngine;
+
 // The speech synthesiser. Saying a text cuts off any speech in progress; callers
 // wait for finished() before they say the next one.
 class Speaker : public QObject
@@ -17,7 +19,8 @@ public:
 
 signals:
     // The text last said has been spoken, or could not be. Never emitted from
-    // inside say().
+    // inside say(); never for a text failed by an engine that then falls
+    // silent, which callers move on from by themselves.
     void finished();
 };
 
@@ -25,6 +28,8 @@ signals:
 Speaker &speaker();
 // A speaker on the named text-to-speech engine.
 Speaker *newSpeaker(const QString &engine, QObject *parent);
+// A speaker on the given engine, which it takes over.
+Speaker *newSpeaker(SpeechEngine *engine, QObject *parent);
 // Installs a speaker without taking ownership; nullptr goes back to the system's.
 void setSpeaker(Speaker *replacement);
 

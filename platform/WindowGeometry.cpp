@@ -66,4 +66,9 @@ void setWindowHeight(QMainWindow &window, int height)
     window.resize(window.width(), height + chrome(window).height());
 }
 
+QSize windowSurround(const QMainWindow &window)
+{
+    return window.frameGeometry().size() - contentSize(window);
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QMainWindow;
+class QSize;
 
 namespace platform {
 
@@ -19,5 +20,9 @@ void setWindowTop(QMainWindow &window, int top);
 void setWindowLeft(QMainWindow &window, int left);
 void setWindowWidth(QMainWindow &window, int width);
 void setWindowHeight(QMainWindow &window, int height);
+
+// What the window has around its content: its frame (once a window manager
+// has framed it; none before it is first shown), menu bar and toolbars.
+QSize windowSurround(const QMainWindow &window);
 
 }

@@ -12,6 +12,7 @@
 #include "support/FreshRun.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QtTest>
 
 namespace {
@@ -129,19 +130,22 @@ private slots:
         QCOMPARE(hotButtonHelpTags(*console).mid(0, 2), QStringList({" ", "Get last 10 HF spots"}));
     }
 
-    // A size stored beyond the screen opens a window the screen can hold.
+    // A size stored beyond the screen opens a window the screen holds whole,
+    // menu bar, toolbar and the controls at its bottom included.
     void aStoredGiantSizeOpensWithinTheScreen()
     {
         Prefs::SetIntegerValue("Clusterwidth", 32000, false);
         Prefs::SetIntegerValue("Clusterheight", 32000, false);
-        m_run->desktop.screenSize = QSize(1280, 1000);
+        m_run->desktop.screenSize = QSize(1600, 1200);
 
         Talvorek *console = Talvorek::instance();
 
-        QCOMPARE(platform::windowWidth(*console), 1280);
-        QCOMPARE(platform::windowHeight(*console), 1000);
         QCOMPARE(platform::windowTop(*console), 100);
-        QCOMPARE(platform::windowLeft(*console), 10);
+        QCOMPARE(platform::windowLeft(*console), 0);
+        QCOMPARE(console->frameGeometry().bottom() + 1, 1200);
+        QCOMPARE(console->frameGeometry().right() + 1, 1600);
+        QVERIFY(console->menuBar()->height() > 0);
+        QCOMPARE(platform::windowHeight(*console), 1100 - platform::windowSurround(*console).height());
     }
 
     void theSwitchesBringTheirPicturesAndPhoneticsInLine_data()

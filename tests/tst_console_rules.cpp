@@ -5,6 +5,7 @@
 
 #include <limits>
 
+using ConsoleSettings::WindowPlace;
 using ConsoleSettings::WindowPosition;
 
 namespace {
@@ -21,6 +22,7 @@ QStringList withEntries(QStringList entries, const QList<std::pair<int, QString>
 }
 
 Q_DECLARE_METATYPE(WindowPosition)
+Q_DECLARE_METATYPE(WindowPlace)
 
 class ConsoleRulesTest : public QObject
 {
@@ -122,28 +124,51 @@ private slots:
     {
         QTest::addColumn<int>("screens");
         QTest::addColumn<QSize>("available");
-        QTest::addColumn<QSize>("stored");
-        QTest::addColumn<QSize>("kept");
+        QTest::addColumn<QSize>("around");
+        QTest::addColumn<WindowPlace>("stored");
+        QTest::addColumn<WindowPlace>("kept");
 
         const QSize screen(1000, 700);
-        QTest::newRow("a size that fits stays") << 1 << screen << QSize(700, 560) << QSize(700, 560);
-        QTest::newRow("the screen's own size stays") << 1 << screen << screen << screen;
-        QTest::newRow("too wide") << 1 << screen << QSize(1001, 560) << QSize(1000, 560);
-        QTest::newRow("too high") << 1 << screen << QSize(700, 701) << QSize(700, 700);
-        QTest::newRow("the largest a window takes") << 1 << screen << QSize(32000, 32000) << screen;
-        QTest::newRow("negative passes unchanged") << 1 << screen << QSize(-5, -5) << QSize(-5, -5);
-        QTest::newRow("no screen reported counts as one") << 0 << screen << QSize(32000, 32000) << screen;
-        QTest::newRow("no size reported") << 1 << QSize() << QSize(32000, 32000) << QSize(32000, 32000);
-        QTest::newRow("two screens keep what was stored") << 2 << screen << QSize(3000, 2000) << QSize(3000, 2000);
+        const QSize nothing(0, 0);
+        QTest::newRow("a size that fits stays")
+            << 1 << screen << nothing << WindowPlace{{100, 10}, {700, 560}} << WindowPlace{{100, 10}, {700, 560}};
+        QTest::newRow("the screen's own size leaves the top 100 free")
+            << 1 << screen << nothing << WindowPlace{{100, 0}, screen} << WindowPlace{{100, 0}, {1000, 600}};
+        QTest::newRow("too wide: narrower, and to the left edge")
+            << 1 << screen << nothing << WindowPlace{{100, 10}, {1001, 560}} << WindowPlace{{100, 0}, {1000, 560}};
+        QTest::newRow("too high") << 1 << screen << nothing << WindowPlace{{100, 10}, {700, 701}}
+                                  << WindowPlace{{100, 10}, {700, 600}};
+        QTest::newRow("the largest a window takes") << 1 << screen << nothing << WindowPlace{{100, 10}, {32000, 32000}}
+                                                    << WindowPlace{{100, 0}, {1000, 600}};
+        QTest::newRow("menu bar, toolbar and frame count: 32000 on 1600 x 1200")
+            << 1 << QSize(1600, 1200) << QSize(10, 114) << WindowPlace{{100, 10}, {32000, 32000}}
+            << WindowPlace{{100, 0}, {1590, 986}};
+        QTest::newRow("running off the bottom moves up") << 1 << screen << QSize(0, 84)
+                                                         << WindowPlace{{600, 10}, {700, 400}}
+                                                         << WindowPlace{{216, 10}, {700, 400}};
+        QTest::newRow("running off the right moves left") << 1 << screen << nothing
+                                                          << WindowPlace{{100, 900}, {700, 560}}
+                                                          << WindowPlace{{100, 300}, {700, 560}};
+        QTest::newRow("negative passes unchanged")
+            << 1 << screen << nothing << WindowPlace{{100, 10}, {-5, -5}} << WindowPlace{{100, 10}, {-5, -5}};
+        QTest::newRow("no screen reported counts as one") << 0 << screen << nothing
+                                                          << WindowPlace{{100, 10}, {32000, 32000}}
+                                                          << WindowPlace{{100, 0}, {1000, 600}};
+        QTest::newRow("no size reported") << 1 << QSize() << nothing << WindowPlace{{100, 10}, {32000, 32000}}
+                                          << WindowPlace{{100, 10}, {32000, 32000}};
+        QTest::newRow("two screens keep what was stored") << 2 << screen << QSize(0, 84)
+                                                          << WindowPlace{{600, 900}, {3000, 2000}}
+                                                          << WindowPlace{{600, 900}, {3000, 2000}};
     }
 
     void aSingleScreenHoldsTheWholeWindow()
     {
         QFETCH(int, screens);
         QFETCH(QSize, available);
-        QFETCH(QSize, stored);
-        QFETCH(QSize, kept);
-        QCOMPARE(ConsoleSettings::keepSizeOnSingleScreen(stored, screens, available), kept);
+        QFETCH(QSize, around);
+        QFETCH(WindowPlace, stored);
+        QFETCH(WindowPlace, kept);
+        QCOMPARE(ConsoleSettings::fitOnSingleScreen(stored, around, screens, available), kept);
     }
 };
 

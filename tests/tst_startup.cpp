@@ -10,7 +10,9 @@
 #include "platform/Application.h"
 #include "platform/CheckBox.h"
 #include "platform/StaticText.h"
+#include "platform/PushButton.h"
 #include "platform/Timer.h"
+#include "settings/SureWin.h"
 #include "support/FreshRun.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -131,6 +133,35 @@ private slots:
         QTest::mouseClick(console->windowHandle(), Qt::LeftButton, {}, voice);
         QVERIFY(!console->VoiceBtn->value());
         QCOMPARE(QApplication::activeModalWidget(), about);
+    }
+
+    // Help > About, then Ctrl+Q: the about box closes by itself while the quit
+    // question is up, and the console stays behind the question.
+    void theAboutBoxClosingBringsNothingOverAModalWindow()
+    {
+        startApplication();
+        AboutWin::instance()->Timer2->fire();
+        gCallsign = QStringLiteral("N0CALL"); // no preferences window on the console's activation
+        App()->_About_Action();
+        AboutWin *about = AboutWin::instance();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        gWarn = true;
+
+        QWidget *question = nullptr;
+        QWidget *activeOnceTheAboutBoxHasClosed = nullptr;
+        QTimer::singleShot(0, [&] {
+            question = QApplication::activeModalWidget();
+            if (!QTest::qWaitForWindowActive(question))
+                return;
+            about->Timer2->fire();
+            QCoreApplication::processEvents();
+            activeOnceTheAboutBoxHasClosed = QApplication::activeWindow();
+            if (auto *sure = qobject_cast<SureWin *>(question))
+                sure->PushButton2->click(); // "Don't Close"
+        });
+        QVERIFY(!platform::quitApplication());
+        QVERIFY(qobject_cast<SureWin *>(question));
+        QCOMPARE(activeOnceTheAboutBoxHasClosed, question);
     }
 
     void autoupdateChecksBeforeTheListAndTheSplash()

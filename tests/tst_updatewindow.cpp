@@ -1,5 +1,7 @@
+#include "console/Talvorek.h"
 #include "core/AboutWin.h"
 #include "core/AppClass.h"
+#include "core/Globals.h"
 #include "core/MakerWebHost.h"
 #include "core/Startup.h"
 #include "network/UpdateDocument.h"
@@ -100,6 +102,31 @@ private slots:
         QVERIFY(!window->automaticCheck);
         QCOMPARE(UpdateWindow::instance(), window);
         window->close();
+    }
+
+    // Check for Updates chosen from the about box: the box closes by itself
+    // while the check is up, and the console stays behind the update window.
+    void theAboutBoxClosingLeavesTheUpdateWindowInFront()
+    {
+        AboutWin::instance()->close(); // the splash ends and shows the console
+        gCallsign = QStringLiteral("N0CALL"); // no preferences window on the console's activation
+        App()->_About_Action();
+        QPointer<AboutWin> about = AboutWin::instance();
+        m_server->answerNothing();
+        QPointer<UpdateWindow> window = UpdateWindow::instance();
+
+        QWidget *activeOnceTheAboutBoxHasClosed = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitForWindowActive(window))
+                return;
+            about->Timer2->fire();
+            QCoreApplication::processEvents();
+            activeOnceTheAboutBoxHasClosed = QApplication::activeWindow();
+            window->PushButton1->click(); // "Cancel"
+        });
+        App()->_HelpCheckforupdates_Action();
+        QVERIFY(!about || !about->isOpen());
+        QCOMPARE(activeOnceTheAboutBoxHasClosed, window.data());
     }
 
     void currentVersion_data()
