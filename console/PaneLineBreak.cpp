@@ -62,8 +62,8 @@ QString withPaneLinesBounded(const QString &text, qsizetype column)
 
 QString newestPaneLines(const QString &text, qsizetype count)
 {
-    if (count <= 0)
-        return text;
+    if (count <= 0 || text.size() < count)
+        return text; // a limit it cannot reach
     qsizetype breaks = 0;
     for (qsizetype at = text.size() - 1; at >= 0; --at) {
         if (text.at(at) == kPaneLineBreak && ++breaks == count)
