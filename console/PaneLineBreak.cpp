@@ -1,63 +1,70 @@
 #include "console/PaneLineBreak.h"
 
+#include <algorithm>
+
 namespace {
 
 // Besides kPaneLineBreak, what QTextCursor::insertText starts a new block at.
-bool isOtherBlockBreak(QChar c)
+constexpr QChar kOtherBlockBreaks[] = {QChar(u'\n'), QChar(QChar::ParagraphSeparator), QChar(u'\uFDD0'),
+                                       QChar(u'\uFDD1')};
+
+bool holdsOtherBlockBreak(QStringView text)
 {
-    return c == u'\n' || c == QChar::ParagraphSeparator || c == u'\uFDD0' || c == u'\uFDD1';
+    return std::any_of(std::begin(kOtherBlockBreaks), std::end(kOtherBlockBreaks),
+                       [text](QChar c) { return text.contains(c); });
 }
 
-// How much of a pane line the character at `at` takes: a character in two
-// halves is never cut.
-qsizetype widthAt(const QString &text, qsizetype at)
+// Whether some pane line of the text would grow past kLongestPaneLine.
+bool holdsOverlongLine(QStringView text, qsizetype column)
 {
-    return text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
-}
-
-// Whether the text goes to the pane as it stands.
-bool shownAsItStands(const QString &text, qsizetype column)
-{
-    for (const QChar c : text) {
-        if (c == kPaneLineBreak)
-            column = 0;
-        else if (isOtherBlockBreak(c) || ++column > kLongestPaneLine)
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(kPaneLineBreak, start);
+        const qsizetype lineEnd = end < 0 ? text.size() : end;
+        if (column + lineEnd - start > kLongestPaneLine)
+            return true;
+        if (end < 0)
             return false;
+        start = end + 1;
+        column = 0;
     }
-    return true;
 }
 
 }
 
 QString withPaneLinesBounded(const QString &text, qsizetype column)
 {
+    const bool otherBreaks = holdsOtherBlockBreak(text);
     // The node's usual lines are short: they go on without a copy.
-    if (shownAsItStands(text, column))
+    if (!otherBreaks && !holdsOverlongLine(text, column))
         return text;
-    QString bounded;
-    bounded.reserve(text.size() + text.size() / kLongestPaneLine + 1);
-    const QStringView all(text);
-    qsizetype copied = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        if (text.at(at) == kPaneLineBreak || isOtherBlockBreak(text.at(at))) {
-            bounded += all.sliced(copied, at - copied);
-            bounded += kPaneLineBreak;
-            column = 0;
-            copied = ++at;
-            continue;
-        }
-        const qsizetype width = widthAt(text, at);
-        if (column + width > kLongestPaneLine) {
-            bounded += all.sliced(copied, at - copied);
-            bounded += kPaneLineBreak;
-            column = 0;
-            copied = at;
-        }
-        column += width;
-        at += width;
+    QString lines = text;
+    if (otherBreaks) {
+        for (const QChar c : kOtherBlockBreaks)
+            lines.replace(c, kPaneLineBreak);
     }
-    bounded += all.sliced(copied);
-    return bounded;
+    QString bounded;
+    bounded.reserve(lines.size() + lines.size() / kLongestPaneLine + 1);
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = lines.indexOf(kPaneLineBreak, start);
+        if (end < 0)
+            end = lines.size();
+        for (qsizetype room = qMax<qsizetype>(kLongestPaneLine - column, 0); end - start > room;
+             room = kLongestPaneLine) {
+            // Never between the two halves of a character.
+            const qsizetype cut = room > 0 && lines.at(start + room - 1).isHighSurrogate() ? room - 1 : room;
+            bounded += QStringView(lines).sliced(start, cut);
+            bounded += kPaneLineBreak;
+            start += cut;
+        }
+        bounded += QStringView(lines).sliced(start, end - start);
+        if (end == lines.size())
+            return bounded;
+        bounded += kPaneLineBreak;
+        start = end + 1;
+        column = 0;
+    }
 }
 
 QString newestPaneLines(const QString &text, qsizetype count)
