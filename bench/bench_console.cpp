@@ -6,6 +6,8 @@
 //   bench_console [lines]     spot lines (default 1000000)
 //   bench_console unbroken    20 MB of text with no line break
 //   bench_console long-lines  1,000 lines of 100 KB
+//   bench_console short-lines 20 MB of CR LF: far more lines per read than the pane keeps
+//   bench_console separators  20 MB of short lines of paragraph separators and frame marks
 
 #include "console/Talvorek.h"
 #include "core/Globals.h"
@@ -114,6 +116,35 @@ bool pushLongLines(int console)
             return false;
     }
     return writeAll(console, spotLine(0));
+}
+
+constexpr long kShortLineBytes = 20L * 1024 * 1024;
+
+// The piece repeated to 20 MB, then one spot line whose beep ends the run.
+bool pushRepeated(int console, const std::string &piece)
+{
+    std::string chunk;
+    while (chunk.size() + piece.size() <= 64 * 1024)
+        chunk += piece;
+    for (long sent = 0; sent < kShortLineBytes; sent += long(chunk.size())) {
+        if (!writeAll(console, chunk))
+            return false;
+    }
+    return writeAll(console, spotLine(0));
+}
+
+// Empty lines.
+bool pushLineEnds(int console)
+{
+    return pushRepeated(console, "\r\n");
+}
+
+// Lines that the pane's document would break further: U+2029, U+FDD0, U+FDD1.
+const std::string kSeparatorLine = "de\xe2\x80\xa9n0\xef\xb7\x90te\xef\xb7\x91st\xe2\x80\xa9\xe2\x80\xa9\r\n";
+
+bool pushSeparators(int console)
+{
+    return pushRepeated(console, kSeparatorLine);
 }
 
 // Accepts the console, prompts, waits for the login line, pushes the text and
@@ -260,6 +291,20 @@ bool streamFor(const char *argument, Stream &stream)
                   false};
         return true;
     }
+    // Whole chunks of 64 KB to 20 MB.
+    const auto repeatedBytes = [](const std::string &piece) {
+        const long chunk = long(64 * 1024 / piece.size() * piece.size());
+        return (kShortLineBytes + chunk - 1) / chunk * chunk + long(spotLine(0).size());
+    };
+    if (name == "short-lines") {
+        stream = {"20 MB of CR LF", pushLineEnds, repeatedBytes("\r\n"), 1, false};
+        return true;
+    }
+    if (name == "separators") {
+        stream = {"20 MB of lines of paragraph separators and frame marks", pushSeparators,
+                  repeatedBytes(kSeparatorLine), 1, false};
+        return true;
+    }
     const long lines = argument ? std::atol(argument) : 1000000;
     if (lines <= 0)
         return false;
@@ -277,7 +322,7 @@ int main(int argc, char **argv)
 {
     Stream stream;
     if (!streamFor(argc > 1 ? argv[1] : nullptr, stream)) {
-        std::fprintf(stderr, "usage: bench_console [lines | unbroken | long-lines]\n");
+        std::fprintf(stderr, "usage: bench_console [lines | unbroken | long-lines | short-lines | separators]\n");
         return 2;
     }
 

@@ -15,5 +15,14 @@ inline constexpr QChar kPaneLineBreak = u'\r';
 inline constexpr qsizetype kLongestPaneLine = 256;
 
 // The text with a pane line break put in wherever a pane line would grow past
-// kLongestPaneLine; `column` is the length of the pane line it continues.
+// kLongestPaneLine, never between the two halves of a character, and in place
+// of every other character the pane's document starts a new line at (LF,
+// paragraph separator, its frame marks U+FDD0 and U+FDD1), so that counting
+// kPaneLineBreak counts the pane's lines. `column` is the length of the pane
+// line it continues.
 QString withPaneLinesBounded(const QString &text, qsizetype column);
+
+// What a pane that keeps no more than `count` lines can show of the text: its
+// last `count` lines, or all of it when it ends fewer lines than that (its
+// first line then continues the pane's last). No limit when `count` is 0.
+QString newestPaneLines(const QString &text, qsizetype count);

@@ -45,7 +45,14 @@ ReceivedText ReceivedTextPass::run(const QByteArray &bytes)
         }
         if (m_breakStart != 0 && c != m_breakStart) {
             // The second half of a CR LF or an LF CR: its line has ended already.
-            m_unfinishedLine += text.sliced(lineStart, at - lineStart);
+            // BELs between the two halves belong to that line's end (a node may
+            // beep after the CR), not to the next line, whose columns they
+            // would shift; once the line has gone in an earlier read, they go.
+            if (!received.lines.isEmpty()) {
+                received.lines.last() += m_unfinishedLine;
+                received.lines.last() += QStringView(text).sliced(lineStart, at - lineStart);
+            }
+            m_unfinishedLine.clear();
             lineStart = at + 1;
             m_breakStart = 0;
             continue;

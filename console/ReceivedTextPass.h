@@ -8,7 +8,8 @@
 struct ReceivedText
 {
     // The lines that ended in this read, in order, each without its line end
-    // (a CR that ends it stays): for spot detection and the serial copy.
+    // (a CR that ends it stays, and so do BELs between that CR and its LF):
+    // for spot detection and the serial copy.
     QStringList lines;
     // Everything this read added, for the pane in one piece: BEL removed, every
     // CR, LF, CR LF or LF CR one kPaneLineBreak, and an unfinished line (a

@@ -48,18 +48,20 @@ void showOnToolbar(QAction *item, const char *iconType, const QString &caption, 
 }
 
 // Drops the oldest lines that the coming line breaks would push over the
-// pane's limit. The document would drop them itself, but it walks a cursor
-// through them block by block and lays out each one on the way.
-void makeRoom(QTextDocument *pane, qsizetype comingBreaks)
+// pane's limit, or all of them when the coming text fills the pane itself. The
+// document would drop them itself, but it walks a cursor through them block by
+// block and lays out each one on the way.
+void makeRoom(QTextDocument *pane, qsizetype comingBreaks, bool fillsThePane)
 {
     const int limit = pane->maximumBlockCount();
     if (limit <= 0)
         return;
-    const qsizetype excess = qMin(pane->blockCount() + comingBreaks - limit, qsizetype(pane->blockCount() - 1));
-    if (excess <= 0)
+    const qsizetype excess = pane->blockCount() + comingBreaks - limit;
+    if (excess <= 0 && !fillsThePane)
         return;
+    const int firstKept = fillsThePane ? pane->characterCount() - 1 : pane->findBlockByNumber(int(excess)).position();
     QTextCursor oldest(pane);
-    oldest.setPosition(pane->findBlockByNumber(int(excess)).position(), QTextCursor::KeepAnchor);
+    oldest.setPosition(firstKept, QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
 }
 
@@ -276,10 +278,13 @@ void Talvorek::appendToPane(const QString &text)
         return;
     QTextDocument *pane = EditField1->document();
     const QString bounded = withPaneLinesBounded(text, pane->lastBlock().length() - 1);
-    makeRoom(pane, bounded.count(kPaneLineBreak));
+    // Of a text with more lines than the pane keeps, the rest would be inserted
+    // only to be dropped again.
+    const QString kept = newestPaneLines(bounded, pane->maximumBlockCount());
+    makeRoom(pane, kept.count(kPaneLineBreak), kept.size() < bounded.size());
     QTextCursor end(pane);
     end.setPosition(pane->characterCount() - 1); // unlike moving to the end, lays nothing out
-    end.insertText(bounded);
+    end.insertText(kept);
     QScrollBar *scroll = EditField1->verticalScrollBar();
     scroll->setValue(scroll->maximum());
 }

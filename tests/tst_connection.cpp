@@ -308,19 +308,45 @@ private slots:
         QCOMPARE(m_console->EditField1->document()->blockCount(), 20000); // the pane's limit
     }
 
+    void thePaneKeepsTheNewestLines_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("firstKept");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("spots"); // all announced, whether the pane keeps them or not
+
+        QByteArray numbered;
+        for (int i = 1; i <= 25000; ++i)
+            numbered += "line " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("numbered lines") << numbered << "line 5002" << "line 25000" << 0;
+        // A read holds far more line ends than the pane keeps lines.
+        QTest::newRow("line ends after a spot")
+            << spotLine(QStringLiteral("K1ABC")) + QByteArray("\r\n").repeated(128 * 1024) + "last\r\n" << ""
+            << "last" << 1;
+        QByteArray separators;
+        for (const char *separator : {"\u2029", "\uFDD0", "\uFDD1"})
+            separators += "line\r\n" + QByteArray(separator).repeated(20000);
+        QTest::newRow("paragraph separators and frame marks") << separators + "last\r\n" << "" << "last" << 0;
+    }
+
     void thePaneKeepsTheNewestLines()
     {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, firstKept);
+        QFETCH(QString, last);
+        QFETCH(int, spots);
+        m_console->BellBtn->setValue(true);
         QTcpSocket *node = pressConnect();
         QVERIFY(node);
-        QByteArray lines;
-        for (int i = 1; i <= 25000; ++i)
-            lines += "line " + QByteArray::number(i) + "\r\n";
+        node->write("login: ");
+        QTRY_COMPARE(pane(), "login: ");
         node->write(lines);
 
-        QTRY_COMPARE(lastLine(), QStringLiteral("line 25000"));
+        QTRY_COMPARE(lastLine(), last);
         const QTextDocument *pane = m_console->EditField1->document();
         QCOMPARE(pane->blockCount(), 20000); // the newest lines and the empty one being written
-        QCOMPARE(pane->firstBlock().text(), QStringLiteral("line 5002"));
+        QCOMPARE(pane->firstBlock().text(), firstKept);
+        QCOMPARE(m_run->desktop.beeps, spots);
     }
 
     void theMouseInAnInactiveWindowPausesNothing()
@@ -431,6 +457,19 @@ private slots:
         QTRY_COMPARE(m_run->desktop.beeps, 1);
         QCOMPARE(m_console->LastSpot->text(), QStringLiteral("K1ABC"));
         QCOMPARE(pane(), "one\ntwo\n" + shownInPane(spot));
+    }
+
+    void bellsBetweenCrAndLfBelongToTheSpotLine()
+    {
+        m_console->BellBtn->setValue(true);
+        QTcpSocket *node = pressConnect();
+        QVERIFY(node);
+        const QByteArray first = spotLine(QStringLiteral("K1ABC")).chopped(4) + "\r\a\a\n";
+        node->write(first + spotLine(QStringLiteral("K2XYZ")));
+
+        QTRY_COMPARE(m_run->desktop.beeps, 2);
+        QCOMPARE(m_console->LastSpot->text(), QStringLiteral("K2XYZ"));
+        QCOMPARE(pane(), shownInPane(first + spotLine(QStringLiteral("K2XYZ"))));
     }
 
     void textWithNoLineEndFillsPaneLinesOfBoundedLength()

@@ -40,6 +40,8 @@ private slots:
     void resetForgetsTheUnfinishedLine();
     void paneLinesBounded_data();
     void paneLinesBounded();
+    void newestPaneLines_data();
+    void newestPaneLines();
     void serialCopy_data();
     void serialCopy();
 
@@ -78,7 +80,13 @@ void TestReceivedText::pass_data()
     QTest::newRow("empty lines") // the LF CR pair is taken before the CR LF one
         << QList<QByteArray>{"\r\n\n\r\n"} << QStringList{"\r", "", ""} << QStringList{"\r\r\r"};
     QTest::newRow("BEL anywhere, between CR and LF too")
-        << QList<QByteArray>{"\aDX\a de\r\a\n\a"} << QStringList{"\aDX\a de\r"} << QStringList{"DX de\r"};
+        << QList<QByteArray>{"\aDX\a de\r\a\n\a"} << QStringList{"\aDX\a de\r\a"} << QStringList{"DX de\r"};
+    QTest::newRow("BELs between CR and LF belong to the line they end")
+        << QList<QByteArray>{"DX de\r\a\a\nWWV\r\n"} << QStringList{"DX de\r\a\a", "WWV\r"}
+        << QStringList{"DX de\rWWV\r"};
+    QTest::newRow("BELs between CR and LF, the LF in the next read")
+        << QList<QByteArray>{"DX de\r\a", "\a\nWWV\r\n"} << QStringList{"DX de\r", "WWV\r"}
+        << QStringList{"DX de\r", "WWV\r"};
     QTest::newRow("NUL anywhere, telnet's CR NUL too")
         << QList<QByteArray>{QByteArray("\0A\0B\r\0C\r\0\n", 10)} << QStringList{"AB\r", "C\r"}
         << QStringList{"AB\rC\r"};
@@ -168,6 +176,14 @@ void TestReceivedText::paneLinesBounded_data()
     QTest::newRow("a line end after a full pane line") << longest << "\ra" << "\ra";
     QTest::newRow("after a pane line past the longest length") << longest + 9 << "ab" << "\rab";
     QTest::newRow("nothing") << longest << "" << "";
+    QTest::newRow("a character in two halves goes on whole in a new line")
+        << qsizetype(0) << full.sliced(1) + u"\U0001F600"_qs << full.sliced(1) + u"\r\U0001F600"_qs;
+    QTest::newRow("a character in two halves that fits")
+        << qsizetype(0) << full.sliced(2) + u"\U0001F600"_qs << full.sliced(2) + u"\U0001F600"_qs;
+    QTest::newRow("paragraph separators and frame marks end pane lines")
+        << qsizetype(0) << u"a\u2029b\uFDD0c\uFDD1d\ne"_qs << "a\rb\rc\rd\re";
+    QTest::newRow("a line after a paragraph separator has the whole length")
+        << longest - 1 << u"a\u2029"_qs + full << "a\r" + full;
 }
 
 void TestReceivedText::paneLinesBounded()
@@ -177,6 +193,30 @@ void TestReceivedText::paneLinesBounded()
     QFETCH(QString, shown);
 
     QCOMPARE(withPaneLinesBounded(text, column), shown);
+}
+
+void TestReceivedText::newestPaneLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kept"); // the pane's limit on lines
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("fewer lines than kept") << "a\rb" << 3 << "a\rb";
+    QTest::newRow("as many lines as kept, the first continuing the pane's last")
+        << "a\rb\rc" << 3 << "a\rb\rc";
+    QTest::newRow("one line end more leaves the first line out") << "a\rb\rc\r" << 3 << "b\rc\r";
+    QTest::newRow("many more") << "1\r2\r3\r4\r5" << 2 << "4\r5";
+    QTest::newRow("line ends only") << "\r\r\r\r" << 2 << "\r";
+    QTest::newRow("no limit") << "1\r2\r3" << 0 << "1\r2\r3";
+}
+
+void TestReceivedText::newestPaneLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kept);
+    QFETCH(QString, shown);
+
+    QCOMPARE(::newestPaneLines(text, kept), shown);
 }
 
 void TestReceivedText::serialCopy_data()

@@ -332,6 +332,9 @@ private slots:
             << QList<QByteArray>{"To ALL\x13 de\x11 G4XYZ\x1b[2J\x7f\t\r\n"} << QByteArray("To ALL de G4XYZ[2J\r\n");
         QTest::newRow("beyond 7 bits a question mark") // U+00D3 is C3 93: on 7 bits, 43 13 is C XOFF
             << QList<QByteArray>{"73 de L\xc3\x93PEZ\r\n"} << QByteArray("73 de L?PEZ\r\n");
+        QTest::newRow("every line of a read holding more than the pane keeps")
+            << QList<QByteArray>{QByteArray("\r\n").repeated(30000) + "last\r\n"}
+            << QByteArray("\r\n").repeated(30000) + "last\r\n";
     }
 
     void theNodesLinesReachTheLineWithoutControlCharacters()
