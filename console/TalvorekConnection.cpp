@@ -278,10 +278,13 @@ void Talvorek::appendToPane(const QString &text)
         return;
     QTextDocument *pane = EditField1->document();
     const QString bounded = withPaneLinesBounded(text, pane->lastBlock().length() - 1);
+    const qsizetype breaks = bounded.count(kPaneLineBreak);
     // Of a text with more lines than the pane keeps, the rest would be inserted
     // only to be dropped again.
-    const QString kept = newestPaneLines(bounded, pane->maximumBlockCount());
-    makeRoom(pane, kept.count(kPaneLineBreak), kept.size() < bounded.size());
+    const int limit = pane->maximumBlockCount();
+    const bool fillsThePane = limit > 0 && breaks >= limit;
+    const QString kept = fillsThePane ? newestPaneLines(bounded, limit) : bounded;
+    makeRoom(pane, fillsThePane ? limit - 1 : breaks, fillsThePane);
     QTextCursor end(pane);
     end.setPosition(pane->characterCount() - 1); // unlike moving to the end, lays nothing out
     end.insertText(kept);
