@@ -51,6 +51,13 @@ qint64 Playback::playedUSecs() const
     return m_sink->processedUSecs();
 }
 
+void Playback::stop()
+{
+    m_playOutCheck.stop();
+    m_sink->stop();
+    end();
+}
+
 void Playback::watchState()
 {
     switch (m_sink->state()) {

@@ -27,6 +27,9 @@ public:
     // How much of the sound the server has played out.
     qint64 playedUSecs() const;
 
+    // Cuts the sound off; the playback ends at once.
+    void stop();
+
 signals:
     // The sound has been played out, or cannot be; the playback ends next.
     void ended();

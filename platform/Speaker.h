@@ -19,15 +19,15 @@ public:
 
 signals:
     // The text last said has been spoken, or could not be. Never emitted from
-    // inside say(); never for a text failed by an engine that then falls
-    // silent, which callers move on from by themselves.
+    // inside say(), nor for a text cut off by the next; an engine that falls
+    // silent may never emit it, and callers move on by themselves.
     void finished();
 };
 
 // The speaker in use: the system's unless a test installed another.
 Speaker &speaker();
-// A speaker on the named text-to-speech engine.
-Speaker *newSpeaker(const QString &engine, QObject *parent);
+// A speaker with the voice built into the program, played by our own output.
+Speaker *newFliteSpeaker(QObject *parent);
 // A speaker on the given engine, which it takes over.
 Speaker *newSpeaker(SpeechEngine *engine, QObject *parent);
 // Installs a speaker without taking ownership; nullptr goes back to the system's.

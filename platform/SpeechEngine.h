@@ -6,10 +6,10 @@
 
 namespace platform {
 
-// A text-to-speech engine as a speaker drives it. Its reports need not keep to
-// one per text: Qt 6.4's flite reports a text it fails on as an error and then
-// as Ready, and, since it works on a thread of its own, that Ready may come
-// after the next text has been handed to it.
+// A text-to-speech engine that speaks outside our process, as a speaker
+// drives it. It reports from a thread of its own, so a report may reach us
+// after the next text has been handed over: cutting a text off reports Ready
+// for it, which may come before the engine is busy with the next one.
 class SpeechEngine : public QObject
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ public:
     using QObject::QObject;
 
     virtual void say(const QString &text) = 0;
-    // Whether the voice plays in our process, and so needs an output that opens.
-    virtual bool playsInOurProcess() const = 0;
 
 signals:
     void stateChanged(QTextToSpeech::State state);

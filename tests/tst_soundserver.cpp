@@ -1,7 +1,8 @@
 #include "console/Talvorek.h"
+#include "console/SpokenCallsign.h"
 #include "core/Globals.h"
-#include "platform/AudioOutput.h"
 #include "platform/CheckBox.h"
+#include "platform/FliteVoice.h"
 #include "platform/Playback.h"
 #include "platform/PushButton.h"
 #include "platform/Sound.h"
@@ -9,12 +10,12 @@
 #include "platform/TextArea.h"
 #include "support/FreshRun.h"
 #include "support/PrivateSoundServer.h"
+#include "support/SoundRecorder.h"
 #include "support/TestFolders.h"
 
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTextToSpeech>
 #include <QtTest>
 
 #include <memory>
@@ -31,7 +32,7 @@ private slots:
         if (!PrivateSoundServer::isInstalled())
             QSKIP("No PulseAudio server to play to");
         QVERIFY(m_server.start());
-        QVERIFY(platform::audioOutputOpens());
+        QVERIFY(PrivateSoundServer::outputOpens());
     }
 
     void soundsPlayToTheirEnd_data()
@@ -58,39 +59,121 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 us played").arg(playedAtTheEnd).arg(length)));
     }
 
-    // Qt 6.4's flite crashed on the first text after the server had gone.
-    void spotsAfterTheServerHasGoneAreShownAndPassedOver()
+    // The callsign is heard after "Spotted", whatever the length of its wave.
+    void eachSpotIsHeardBeyondSpotted_data()
     {
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("flite")))
-            QSKIP("No flite voice");
+        QTest::addColumn<QString>("callsign");
+        QTest::addColumn<bool>("phonetic");
+        for (const char *callsign : {"K1A", "W3C", "JA1XYZ", "VP8/G3ABC/MM"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 phonetic").arg(callsign))) << callsign << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 letter by letter").arg(callsign))) << callsign << false;
+        }
+    }
+
+    void eachSpotIsHeardBeyondSpotted()
+    {
+        QFETCH(QString, callsign);
+        QFETCH(bool, phonetic);
         FreshRun run;
         FreshRun::openStore();
-        const std::unique_ptr<platform::Speaker> flite(platform::newSpeaker(QStringLiteral("flite"), nullptr));
+        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
+        platform::setSpeaker(flite.get());
+        const auto uninstall = qScopeGuard([] { platform::setSpeaker(nullptr); });
+        QTcpServer nodeServer;
+        QTcpSocket *node = connectConsole(nodeServer);
+        QVERIFY(node);
+        Talvorek::instance()->PhoneticBtn->setValue(phonetic);
+
+        // A spot line with a blank callsign column says "Spotted" alone.
+        const int spottedAlone = heard(*flite, [&] { node->write(spotLine("")); }, 1);
+        const int spot = heard(*flite, [&] { node->write(spotLine(callsign.toLatin1())); }, 2);
+        // Speech comes and goes in 10 ms stretches: some leeway.
+        const int callsignWave = SoundRecorder::soundMilliseconds(
+            platform::fliteWave(SpokenCallsign::announcement(callsign, phonetic).at(1)).samples);
+        qInfo("spot %d ms, Spotted alone %d ms, callsign wave %d ms", spot, spottedAlone, callsignWave);
+        QVERIFY2(spottedAlone > 0 && spot > spottedAlone + 0.9 * callsignWave,
+                 qPrintable(QStringLiteral("spot %1 ms, Spotted alone %2 ms, the callsign's wave %3 ms")
+                                .arg(spot).arg(spottedAlone).arg(callsignWave)));
+    }
+
+    // The watchdog says the next text over one that runs too long.
+    void aTextSaidOverIsCutOffAndNeverEnds()
+    {
+        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
+        const QString longText = SpokenCallsign::phonetic(QStringLiteral("VP8/G3ABC/MM"));
+        QSignalSpy ends(flite.get(), &platform::Speaker::finished);
+        SoundRecorder recorder;
+        QVERIFY(recorder.start());
+
+        flite->say(longText);
+        QTest::qWait(500);
+        flite->say(QStringLiteral("Spotted"));
+        QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 30000);
+        QTest::qWait(4000); // as long as the rest of the long text would take
+
+        QCOMPARE(ends.count(), 1);
+        const int heardInAll = SoundRecorder::soundMilliseconds(recorder.stop());
+        const auto waveSound = [](const QString &text) {
+            return SoundRecorder::soundMilliseconds(platform::fliteWave(text).samples);
+        };
+        QVERIFY2(heardInAll < waveSound(QStringLiteral("Spotted")) + waveSound(longText) / 2,
+                 qPrintable(QStringLiteral("%1 ms heard").arg(heardInAll)));
+    }
+
+    void spotsAfterTheServerHasGoneAreShownAndPassedOver()
+    {
+        FreshRun run;
+        FreshRun::openStore();
+        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
         platform::setSpeaker(flite.get());
         const auto uninstall = qScopeGuard([] { platform::setSpeaker(nullptr); });
         QSignalSpy spoken(flite.get(), &platform::Speaker::finished);
         QTcpServer nodeServer;
-        QVERIFY(nodeServer.listen(QHostAddress::LocalHost));
+        QTcpSocket *node = connectConsole(nodeServer);
+        QVERIFY(node);
+
+        node->write(spotLine("K1ABC"));
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000); // "Spotted", then the callsign
+
+        m_server.stop();
+        QTRY_VERIFY(!PrivateSoundServer::outputOpens());
+        node->write(spotLine("K2DEF"));
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 4, 30000);
+        QVERIFY(Talvorek::instance()->EditField1->toPlainText().contains(QStringLiteral("K2DEF")));
+    }
+
+private:
+    // Connects the console, Voice on, to a node of the test's own.
+    static QTcpSocket *connectConsole(QTcpServer &nodeServer)
+    {
+        if (!nodeServer.listen(QHostAddress::LocalHost))
+            return nullptr;
         Talvorek *console = Talvorek::instance();
         gCallsign = QStringLiteral("N0CALL");
         gAddress = QStringLiteral("127.0.0.1");
         gPort = nodeServer.serverPort();
         console->VoiceBtn->setValue(true);
         console->ConnectBtn->click();
-        QTRY_VERIFY(nodeServer.hasPendingConnections());
-        QTcpSocket *node = nodeServer.nextPendingConnection();
-
-        node->write(spotLine("K1ABC"));
-        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000); // "Spotted", then the callsign
-
-        m_server.stop();
-        QTRY_VERIFY(!platform::audioOutputOpens());
-        node->write(spotLine("K2DEF"));
-        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 4, 30000);
-        QVERIFY(console->EditField1->toPlainText().contains(QStringLiteral("K2DEF")));
+        if (!QTest::qWaitFor([&] { return nodeServer.hasPendingConnections(); }))
+            return nullptr;
+        return nodeServer.nextPendingConnection();
     }
 
-private:
+    // How long the speakers sound while `act` has the speaker say `texts` texts.
+    template<typename Act>
+    static int heard(platform::Speaker &speaker, Act act, int texts)
+    {
+        SoundRecorder recorder;
+        if (!recorder.start())
+            return -1;
+        QSignalSpy spoken(&speaker, &platform::Speaker::finished);
+        act();
+        if (!QTest::qWaitFor([&] { return spoken.count() >= texts; }, 30000))
+            return -1;
+        QTest::qWait(300); // the last of it reaches the recording
+        return SoundRecorder::soundMilliseconds(recorder.stop());
+    }
+
     static QByteArray spotLine(const char *dxCallsign)
     {
         return QByteArray("DX de N0TEST:    14025.0  ") + QByteArray(dxCallsign).leftJustified(13) + "cw\a\r\n";

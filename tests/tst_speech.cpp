@@ -1,5 +1,6 @@
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
+#include "platform/FliteVoice.h"
 #include "platform/Speaker.h"
 #include "platform/SpeechEngine.h"
 #include "support/RecordingSpeaker.h"
@@ -12,81 +13,48 @@
 
 namespace {
 
-// How an engine reports the end of a text it fails on. A report "a moment
-// later" comes after the next text if the speaker hands one over at once, as
-// flite's Ready after its error does, else once the speaker waits.
-enum class EndReport { Ready, Error, ReadyAMomentLater, ErrorAMomentLater };
-
-// Plays an engine that works on a thread of its own, as Qt 6.4's flite does:
-// each report reaches the speaker as an event of its own. A text is spoken
-// until the test ends it; a text it fails on ends as the test's row says.
+// Plays speech-dispatcher as Qt reaches it: each report comes from the
+// daemon's thread as an event of its own, and cutting a text off reports
+// Ready for it. A text is spoken until the test ends it; a text the daemon
+// refuses fails inside say(), with an error and no Ready.
 class FakeEngine final : public platform::SpeechEngine
 {
     Q_OBJECT
 public:
     void say(const QString &text) override
     {
-        if (m_speaking) { // cut off: its Ready follows
+        if (m_speaking) {
             cut << said.last();
-            post(EndReport::Ready);
+            post(QTextToSpeech::Ready);
         }
-        deliverLateReports();
         said << text;
-        post(QTextToSpeech::Speaking);
         m_speaking = !failing.contains(text);
-        if (m_speaking)
+        if (m_speaking) {
+            post(QTextToSpeech::Speaking);
             return;
-        for (EndReport report : failure)
-            post(report);
+        }
+        emit stateChanged(QTextToSpeech::Error);
+        emit errorOccurred();
     }
-    bool playsInOurProcess() const override { return false; }
 
     bool isSpeaking() const { return m_speaking; }
     void endSpeech()
     {
         m_speaking = false;
-        post(EndReport::Ready);
-    }
-    void deliverLateReports()
-    {
-        for (EndReport report : std::exchange(m_late, {}))
-            post(report == EndReport::ReadyAMomentLater ? EndReport::Ready : EndReport::Error);
+        post(QTextToSpeech::Ready);
     }
 
     QStringList failing;
-    QList<EndReport> failure;
     QStringList said;
     QStringList cut;
 
 private:
-    void post(EndReport report)
-    {
-        switch (report) {
-        case EndReport::Ready:
-            post(QTextToSpeech::Ready);
-            break;
-        case EndReport::Error:
-            post(QTextToSpeech::Error);
-            later([this] { emit errorOccurred(); });
-            break;
-        case EndReport::ReadyAMomentLater:
-        case EndReport::ErrorAMomentLater:
-            m_late << report;
-            break;
-        }
-    }
     void post(QTextToSpeech::State state)
     {
-        later([this, state] { emit stateChanged(state); });
-    }
-    template<typename Report>
-    void later(Report report)
-    {
-        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, state] { emit stateChanged(state); }, Qt::QueuedConnection);
     }
 
     bool m_speaking = false;
-    QList<EndReport> m_late;
 };
 
 const QList<QStringList> kThreeSpots = {
@@ -110,14 +78,10 @@ void speakEverything(FakeEngine &engine)
         QCoreApplication::processEvents();
         if (engine.isSpeaking())
             engine.endSpeech();
-        else
-            engine.deliverLateReports();
     }
 }
 
 }
-
-Q_DECLARE_METATYPE(QList<EndReport>)
 
 class TestSpeech : public QObject
 {
@@ -134,10 +98,11 @@ private slots:
     void watchdogMovesOnFromASilentEngine();
     void lateFinishAfterTheWatchdogIsIgnored();
 
-    void eachTextEndsOnceWhateverTheEngineReports_data();
-    void eachTextEndsOnceWhateverTheEngineReports();
+    void theBuiltInVoiceSaysEveryCallsignWhole_data();
+    void theBuiltInVoiceSaysEveryCallsignWhole();
+
+    void eachTextEndsOnceWhenSomeFail();
     void aTextCutOffByTheWatchdogDoesNotEndTheNext();
-    void aFailedTextWaitsForTheEngineToBeDoneWithIt();
 };
 
 void TestSpeech::spokenCallsign_data()
@@ -262,26 +227,41 @@ void TestSpeech::lateFinishAfterTheWatchdogIsIgnored()
     QCOMPARE(speaker.said, QStringList({"one", "two"}));
 }
 
-void TestSpeech::eachTextEndsOnceWhateverTheEngineReports_data()
+void TestSpeech::theBuiltInVoiceSaysEveryCallsignWhole_data()
 {
-    QTest::addColumn<QList<EndReport>>("failure");
-
-    QTest::newRow("error, then Ready at once") << QList<EndReport>{EndReport::Error, EndReport::Ready};
-    QTest::newRow("error, then Ready a moment later, as flite does")
-        << QList<EndReport>{EndReport::Error, EndReport::ReadyAMomentLater};
-    QTest::newRow("Ready, then error at once") << QList<EndReport>{EndReport::Ready, EndReport::Error};
-    QTest::newRow("Ready, then error a moment later")
-        << QList<EndReport>{EndReport::Ready, EndReport::ErrorAMomentLater};
+    QTest::addColumn<QString>("text");
+    for (const char *callsign : {"K1A", "N2B", "W3C", "G4ABC", "JA1XYZ", "3D2AB", "9A1A", "4X6TT", "5B4AHJ",
+                                 "ZL2/DL1ABC", "KH6/W1AW", "DL1ABC/P", "VK9XX/QRP", "UA0ZZZ/MM", "VP8/G3ABC/MM"}) {
+        for (const bool phonetic : {true, false}) {
+            const QString row = QStringLiteral("%1 %2").arg(callsign, phonetic ? "phonetic" : "letter by letter");
+            QTest::newRow(qPrintable(row)) << SpokenCallsign::announcement(callsign, phonetic).at(1);
+        }
+    }
+    QTest::newRow("Spotted") << QStringLiteral("Spotted");
 }
 
-// Three spots a tenth of a second apart, two of whose callsigns the engine
-// fails on: every text after a failed one is still spoken whole and in order.
-void TestSpeech::eachTextEndsOnceWhateverTheEngineReports()
+// Each word takes the voice a sixth to two thirds of a second, and a wave
+// ends in a short silence.
+void TestSpeech::theBuiltInVoiceSaysEveryCallsignWhole()
 {
-    QFETCH(QList<EndReport>, failure);
+    QFETCH(QString, text);
+    const qsizetype words = text.split(u' ', Qt::SkipEmptyParts).size();
+
+    const platform::PcmSound wave = platform::fliteWave(text);
+
+    QCOMPARE(wave.format.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(wave.format.channelCount(), 1);
+    const double seconds = wave.format.durationForBytes(qint32(wave.samples.size())) / 1e6;
+    QVERIFY2(seconds > 0.15 * double(words) && seconds < 0.67 * double(words) + 0.3,
+             qPrintable(QStringLiteral("%1 s for %2 words").arg(seconds).arg(words)));
+}
+
+// Three spots, two of whose callsigns the engine refuses: every text after a
+// failed one is still spoken whole and in order.
+void TestSpeech::eachTextEndsOnceWhenSomeFail()
+{
     auto *engine = new FakeEngine;
     engine->failing = QStringList{" kilo one alpha", " whiskey three charlie"};
-    engine->failure = failure;
     const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
     QSignalSpy ends(speaker.get(), &platform::Speaker::finished);
     SpeechQueue queue(*speaker);
@@ -310,26 +290,6 @@ void TestSpeech::aTextCutOffByTheWatchdogDoesNotEndTheNext()
 
     QCOMPARE(engine->said, allTexts(kThreeSpots.mid(0, 2)));
     QCOMPARE(engine->cut, QStringList({"Spotted"}));
-}
-
-// The next text goes to the engine only once it has reported Ready after the
-// error; an engine that never does leaves the move on to the watchdog.
-void TestSpeech::aFailedTextWaitsForTheEngineToBeDoneWithIt()
-{
-    auto *engine = new FakeEngine;
-    engine->failing = QStringList{"Spotted"};
-    engine->failure = {EndReport::Error};
-    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
-    SpeechQueue queue(*speaker);
-
-    queue.say(kThreeSpots.at(0));
-    speakEverything(*engine);
-    QCOMPARE(engine->said, QStringList({"Spotted"}));
-
-    queue.watchdog().fire();
-    speakEverything(*engine);
-    QCOMPARE(engine->said, kThreeSpots.at(0));
-    QCOMPARE(engine->cut, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)

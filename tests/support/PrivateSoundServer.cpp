@@ -1,7 +1,9 @@
 #include "support/PrivateSoundServer.h"
 
+#include <QAudioSink>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -22,6 +24,18 @@ PrivateSoundServer::~PrivateSoundServer()
 bool PrivateSoundServer::isInstalled()
 {
     return !QStandardPaths::findExecutable(kDaemon).isEmpty();
+}
+
+bool PrivateSoundServer::outputOpens()
+{
+    QAudioFormat format;
+    format.setSampleRate(16000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    QAudioSink trial(QMediaDevices::defaultAudioOutput(), format);
+    const bool opened = trial.start() && trial.error() == QAudio::NoError;
+    trial.stop();
+    return opened;
 }
 
 bool PrivateSoundServer::start()
@@ -50,11 +64,25 @@ bool PrivateSoundServer::start()
         QThread::msleep(20);
     }
     qputenv("PULSE_SERVER", QByteArray("unix:") + socketPath().toLocal8Bit());
-    return true;
+    return keepOutputAwake();
+}
+
+// An idle null sink wakes only every two seconds, so a new stream would wait
+// up to that long before it is heard; a device in use takes it at once. A
+// stream of silence at a short latency keeps the sink as one in use.
+bool PrivateSoundServer::keepOutputAwake()
+{
+    m_silence.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_silence.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_silence.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--raw"),
+                                              QStringLiteral("--latency-msec=20"), QStringLiteral("/dev/zero")});
+    return m_silence.waitForStarted();
 }
 
 void PrivateSoundServer::stop()
 {
+    m_silence.kill();
+    m_silence.waitForFinished();
     if (m_daemon.state() == QProcess::NotRunning)
         return;
     m_daemon.terminate();

@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// A PulseAudio server of the test's own whose only output is a silent one.
+// A PulseAudio server of the test's own whose only output is a silent one,
+// kept busy as a device in use is.
 // Start it before anything asks Qt for an audio device: Qt looks for the sound
 // server once, and reaches this one from then on.
 class PrivateSoundServer
@@ -12,6 +13,9 @@ public:
     ~PrivateSoundServer();
 
     static bool isInstalled();
+    // Whether Qt's default output takes a stream now. After the server has
+    // gone, Qt goes on naming the output it knew, so only opening one tells.
+    static bool outputOpens();
 
     // True once the server takes clients.
     bool start();
@@ -20,7 +24,9 @@ public:
 
 private:
     QString socketPath() const;
+    bool keepOutputAwake();
 
     QTemporaryDir m_runtime;
     QProcess m_daemon;
+    QProcess m_silence;
 };
