@@ -1,0 +1,102 @@
+// Measures the voice built into the program: how long it takes to synthesise
+// a spotted callsign, the first call (which loads the voice) included, and how
+// long the event loop goes without answering while spots are spoken one after
+// another through the speech queue. The texts play on the default output when
+// one opens; else each ends as soon as it has been synthesised.
+//
+//   bench_speech
+
+#include "StallProbe.h"
+
+#include "console/SpeechQueue.h"
+#include "console/SpokenCallsign.h"
+#include "platform/FliteVoice.h"
+#include "platform/Speaker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char *const kCallsigns[] = {"K1A",      "N2B",       "W3C",       "G4ABC",        "JA1XYZ",
+                                  "3D2AB",    "9A1A",      "4X6TT",     "5B4AHJ",       "ZL2/DL1ABC",
+                                  "KH6/W1AW", "DL1ABC/P",  "VK9XX/QRP", "UA0ZZZ/MM",    "VP8/G3ABC/MM"};
+constexpr int kSpotPeriodMs = 400;
+
+double millisecondsToSay(const QString &text, double *waveSeconds = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const platform::PcmSound wave = platform::fliteWave(text);
+    const double milliseconds = clock.nsecsElapsed() / 1e6;
+    if (waveSeconds)
+        *waveSeconds = wave.format.durationForBytes(qint32(wave.samples.size())) / 1e6;
+    return milliseconds;
+}
+
+void printSynthesis()
+{
+    std::printf("first synthesis, loading the voice (\"Spotted\"): %.2f ms\n", millisecondsToSay(QStringLiteral("Spotted")));
+    std::vector<double> times;
+    double longestWave = 0;
+    for (const char *callsign : kCallsigns) {
+        for (const bool phonetic : {true, false}) {
+            double waveSeconds = 0;
+            times.push_back(millisecondsToSay(SpokenCallsign::announcement(callsign, phonetic).at(1), &waveSeconds));
+            longestWave = std::max(longestWave, waveSeconds);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("callsign synthesis over %zu texts: median %.2f ms, longest %.2f ms (longest wave %.2f s)\n",
+                times.size(), times[times.size() / 2], times.back(), longestWave);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    printSynthesis();
+
+    const std::unique_ptr<platform::Speaker> speaker(platform::newFliteSpeaker(nullptr));
+    SpeechQueue queue(*speaker);
+    int textsEnded = 0;
+    QObject::connect(speaker.get(), &platform::Speaker::finished, [&] { ++textsEnded; });
+
+    // A spot every so often, as a busy node sends them; the run ends when the
+    // last has been spoken.
+    StallProbe probe;
+    QElapsedTimer clock;
+    QTimer spots;
+    int spotted = 0;
+    QObject::connect(&spots, &QTimer::timeout, [&] {
+        queue.say(SpokenCallsign::announcement(kCallsigns[spotted], true));
+        if (++spotted == int(std::size(kCallsigns)))
+            spots.stop();
+    });
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        if (spotted == int(std::size(kCallsigns)) && !queue.isSpeaking())
+            QCoreApplication::quit();
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        probe.start();
+        spots.start(kSpotPeriodMs);
+        done.start(50);
+    });
+    application.exec();
+
+    std::printf("spots: %d, one every %d ms; texts spoken or passed over: %d in %.1f s\n", spotted, kSpotPeriodMs,
+                textsEnded, clock.elapsed() / 1000.0);
+    std::printf("longest event-loop stall: %lld ms\n", probe.longestMilliseconds());
+    std::printf("stalls over 100 ms: %d\n", probe.gapsOver100Milliseconds());
+    std::printf("longest processor time between two ticks: %lld ms\n", probe.longestBusyMilliseconds());
+    return 0;
+}
