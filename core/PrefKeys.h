@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The name of every preference the program keeps; every window reads and
-// writes its settings through these.
+// The name of every preference the program keeps. Every window reads and
+// writes its settings through these; a new one belongs in `all` as well.
 namespace PrefKeys {
 
 // The node and the operator.
@@ -41,5 +42,15 @@ inline const QString title = QStringLiteral("Title");
 inline const QString arCommand = QStringLiteral("ARCommand");
 inline const QString dxCommand = QStringLiteral("DXCommand");
 inline const QString helptext = QStringLiteral("Helptext");
+
+// Every name above. When the file cannot hold every record, the store keeps
+// these, read this run or not, before any name the program does not know.
+inline const QStringList all = {
+    callsign, locator, address, port, info, arCluster, timeout,
+    warn, soundEffects, voice, bell, phonetic, smtpServer, fromAddress, toAddress, autoUpdate,
+    serial, serialName,
+    clusterTop, clusterLeft, clusterWidth, clusterHeight,
+    title, arCommand, dxCommand, helptext,
+};
 
 }
