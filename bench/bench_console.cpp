@@ -13,6 +13,7 @@
 
 #include "console/Talvorek.h"
 #include "core/Globals.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
@@ -305,13 +306,13 @@ int main(int argc, char **argv)
     LF = QStringLiteral("\n");
     CRLF = CR + LF;
     Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
-    Prefs::SetStringValue(QStringLiteral("Callsign"), QStringLiteral("N0CALL"), false);
-    Prefs::SetStringValue(QStringLiteral("Address"), QStringLiteral("127.0.0.1"), false);
-    Prefs::SetIntegerValue(QStringLiteral("Port"), port, false);
-    Prefs::SetBooleanValue(QStringLiteral("Bell"), true, false);
-    Prefs::SetBooleanValue(QStringLiteral("Voice"), false, false);
+    Prefs::SetStringValue(PrefKeys::callsign, QStringLiteral("N0CALL"), false);
+    Prefs::SetStringValue(PrefKeys::address, QStringLiteral("127.0.0.1"), false);
+    Prefs::SetIntegerValue(PrefKeys::port, port, false);
+    Prefs::SetBooleanValue(PrefKeys::bell, true, false);
+    Prefs::SetBooleanValue(PrefKeys::voice, false, false);
     // Nobody is there to answer the quit question at the end.
-    Prefs::SetBooleanValue(QStringLiteral("Warn"), false, false);
+    Prefs::SetBooleanValue(PrefKeys::warn, false, false);
 
     Talvorek *console = Talvorek::instance();
     console->show();

@@ -1,6 +1,7 @@
 #include "console/ConsoleSettings.h"
 
 #include "core/Globals.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 
 #include <algorithm>
@@ -20,18 +21,18 @@ qint32 connectPeriodFromTimeout(qint32 seconds)
 
 void load()
 {
-    gCallsign = Prefs::GetStringValue(QStringLiteral("Callsign"), QString(), false);
-    gLocator = Prefs::GetStringValue(QStringLiteral("Locator"), QString(), false);
-    gAddress = Prefs::GetStringValue(QStringLiteral("Address"), defaultNodeAddress, false);
-    gInfo = Prefs::GetStringValue(QStringLiteral("Info"), defaultNodeInfo, false);
-    gPort = Prefs::GetIntegerValue(QStringLiteral("Port"), 23, false);
-    gARtype = Prefs::GetBooleanValue(QStringLiteral("AR"), true, false);
-    gWarn = Prefs::GetBooleanValue(QStringLiteral("Warn"), true, false);
-    gSoundEffects = Prefs::GetBooleanValue(QStringLiteral("SoundEffects"), true, false);
-    gConnectPeriod = connectPeriodFromTimeout(Prefs::GetIntegerValue(QStringLiteral("Timeout"), 10, false));
-    gSMTPServer = Prefs::GetStringValue(QStringLiteral("SMTPServer"), QString(), false);
-    gFromAddress = Prefs::GetStringValue(QStringLiteral("FromAddress"), QString(), false);
-    gToAddress = Prefs::GetStringValue(QStringLiteral("ToAddress"), QString(), false);
+    gCallsign = Prefs::GetStringValue(PrefKeys::callsign, QString(), false);
+    gLocator = Prefs::GetStringValue(PrefKeys::locator, QString(), false);
+    gAddress = Prefs::GetStringValue(PrefKeys::address, defaultNodeAddress, false);
+    gInfo = Prefs::GetStringValue(PrefKeys::info, defaultNodeInfo, false);
+    gPort = Prefs::GetIntegerValue(PrefKeys::port, 23, false);
+    gARtype = Prefs::GetBooleanValue(PrefKeys::arCluster, true, false);
+    gWarn = Prefs::GetBooleanValue(PrefKeys::warn, true, false);
+    gSoundEffects = Prefs::GetBooleanValue(PrefKeys::soundEffects, true, false);
+    gConnectPeriod = connectPeriodFromTimeout(Prefs::GetIntegerValue(PrefKeys::timeout, 10, false));
+    gSMTPServer = Prefs::GetStringValue(PrefKeys::smtpServer, QString(), false);
+    gFromAddress = Prefs::GetStringValue(PrefKeys::fromAddress, QString(), false);
+    gToAddress = Prefs::GetStringValue(PrefKeys::toAddress, QString(), false);
 }
 
 namespace {

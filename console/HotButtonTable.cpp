@@ -1,6 +1,7 @@
 #include "console/HotButtonTable.h"
 
 #include "core/Globals.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/PrefsCodec.h"
 
@@ -24,12 +25,13 @@ namespace {
 
 const QString *const kBuiltIn[kColumnCount] = {&builtInTitles, &builtInARCommands, &builtInDXCommands,
                                                &builtInHelptexts};
-const char *const kKeys[kColumnCount] = {"Title", "ARCommand", "DXCommand", "Helptext"};
+const QString *const kKeys[kColumnCount] = {&PrefKeys::title, &PrefKeys::arCommand, &PrefKeys::dxCommand,
+                                            &PrefKeys::helptext};
 QStringList *const kLists[kColumnCount] = {&gTitle, &gARCommand, &gDXCommand, &gHelptext};
 
-QString key(int column)
+const QString &key(int column)
 {
-    return QString::fromLatin1(kKeys[column]);
+    return *kKeys[column];
 }
 
 }

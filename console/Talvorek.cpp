@@ -7,6 +7,7 @@
 #include "console/TNCEmulator.h"
 #include "core/Globals.h"
 #include "core/Menu.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/Resources.h"
 #include "platform/Application.h"
@@ -371,10 +372,10 @@ void Talvorek::AddMenuHandlers()
 
 void Talvorek::eventOpen()
 {
-    platform::setWindowTop(*this, Prefs::GetIntegerValue(QStringLiteral("Clustertop"), 100, false));
-    platform::setWindowLeft(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterleft"), 10, false));
-    platform::setWindowWidth(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterwidth"), 700, false));
-    platform::setWindowHeight(*this, Prefs::GetIntegerValue(QStringLiteral("Clusterheight"), 560, false));
+    platform::setWindowTop(*this, Prefs::GetIntegerValue(PrefKeys::clusterTop, 100, false));
+    platform::setWindowLeft(*this, Prefs::GetIntegerValue(PrefKeys::clusterLeft, 10, false));
+    platform::setWindowWidth(*this, Prefs::GetIntegerValue(PrefKeys::clusterWidth, 700, false));
+    platform::setWindowHeight(*this, Prefs::GetIntegerValue(PrefKeys::clusterHeight, 560, false));
     const platform::Desktop &desktop = platform::desktop();
     const ConsoleSettings::WindowPosition kept = ConsoleSettings::keepOnSingleScreen(
         {platform::windowTop(*this), platform::windowLeft(*this)}, desktop.screenCount(),
@@ -387,9 +388,9 @@ void Talvorek::eventOpen()
     platform::setWindowWidth(*this, fitted.size.width());
     platform::setWindowHeight(*this, fitted.size.height());
 
-    VoiceBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Voice"), false, false));
-    BellBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Bell"), false, false));
-    PhoneticBtn->setValue(Prefs::GetBooleanValue(QStringLiteral("Phonetic"), true, false));
+    VoiceBtn->setValue(Prefs::GetBooleanValue(PrefKeys::voice, false, false));
+    BellBtn->setValue(Prefs::GetBooleanValue(PrefKeys::bell, false, false));
+    PhoneticBtn->setValue(Prefs::GetBooleanValue(PrefKeys::phonetic, true, false));
 
     ConsoleSettings::load();
     HotButtonTable::load();
@@ -417,14 +418,14 @@ bool Talvorek::eventCancelClose()
 
 void Talvorek::eventClose()
 {
-    Prefs::SetIntegerValue(QStringLiteral("Clustertop"), platform::windowTop(*this), false);
-    Prefs::SetIntegerValue(QStringLiteral("Clusterleft"), platform::windowLeft(*this), false);
-    Prefs::SetIntegerValue(QStringLiteral("Clusterwidth"), platform::windowWidth(*this), false);
-    Prefs::SetIntegerValue(QStringLiteral("Clusterheight"), platform::windowHeight(*this), false);
-    Prefs::SetBooleanValue(QStringLiteral("Voice"), VoiceBtn->value(), false);
-    Prefs::SetBooleanValue(QStringLiteral("Bell"), BellBtn->value(), false);
-    Prefs::SetBooleanValue(QStringLiteral("Phonetic"), PhoneticBtn->value(), false);
-    Prefs::SetBooleanValue(QStringLiteral("Warn"), gWarn, false);
+    Prefs::SetIntegerValue(PrefKeys::clusterTop, platform::windowTop(*this), false);
+    Prefs::SetIntegerValue(PrefKeys::clusterLeft, platform::windowLeft(*this), false);
+    Prefs::SetIntegerValue(PrefKeys::clusterWidth, platform::windowWidth(*this), false);
+    Prefs::SetIntegerValue(PrefKeys::clusterHeight, platform::windowHeight(*this), false);
+    Prefs::SetBooleanValue(PrefKeys::voice, VoiceBtn->value(), false);
+    Prefs::SetBooleanValue(PrefKeys::bell, BellBtn->value(), false);
+    Prefs::SetBooleanValue(PrefKeys::phonetic, PhoneticBtn->value(), false);
+    Prefs::SetBooleanValue(PrefKeys::warn, gWarn, false);
     platform::quitApplication();
 }
 
@@ -467,15 +468,15 @@ bool Talvorek::Initialise()
 {
     // Listing the ports is slow, so a bridge switched off in the store goes
     // without the list.
-    const bool storedOff = Prefs::HoldsBooleanValue(QStringLiteral("Serial"))
-        && !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false);
+    const bool storedOff = Prefs::HoldsBooleanValue(PrefKeys::serial)
+        && !Prefs::GetBooleanValue(PrefKeys::serial, false, false);
     const QStringList ports = storedOff ? QStringList() : platform::serialPorts().names();
     // A machine without serial ports has no bridge, and "Serial" is not even read.
-    if (ports.isEmpty() || !Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false)) {
+    if (ports.isEmpty() || !Prefs::GetBooleanValue(PrefKeys::serial, false, false)) {
         replaceBridge(nullptr);
         return true;
     }
-    const QString name = Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+    const QString name = Prefs::GetStringValue(PrefKeys::serialName, QString(), false);
     if (!ports.contains(name)) {
         // The bridge there was, if any, stays as it was.
         platform::desktop().showMessage(QStringLiteral("Your Previous Serial Port ") + name

@@ -5,6 +5,7 @@
 #include "core/ClusterList.h"
 #include "core/Globals.h"
 #include "core/Menu.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "network/UpdateWindow.h"
 #include "platform/Desktop.h"
@@ -22,7 +23,7 @@ void AppClass::Event_Open()
 {
     setLineEndings();
     Prefs::SetName(QStringLiteral("Ostrabel Preferences"), QStringLiteral("????"));
-    if (Prefs::GetBooleanValue(QStringLiteral("autoupdate"), false, false)) {
+    if (Prefs::GetBooleanValue(PrefKeys::autoUpdate, false, false)) {
         UpdateWindow *update = UpdateWindow::instance();
         update->automaticCheck = true;
         update->showModal();

@@ -1,5 +1,6 @@
 #include "core/Prefs.h"
 
+#include "core/PrefKeys.h"
 #include "core/PrefsCodec.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
@@ -59,6 +60,18 @@ void reportFailedWrite()
         QMetaObject::invokeMethod(app, [] { store().failureReported = false; }, Qt::QueuedConnection);
 }
 
+// The names every window reads or writes, as the file holds them.
+const QSet<QByteArray> &ownedNames()
+{
+    static const QSet<QByteArray> names = [] {
+        QSet<QByteArray> bytes;
+        for (const QString &name : PrefKeys::all)
+            bytes.insert(name.toUtf8());
+        return bytes;
+    }();
+    return names;
+}
+
 // The file is replaced whole and atomically, so a failure part-way leaves the
 // previous file in place. A failed write keeps the entries in memory; the
 // next set writes them all again.
@@ -67,7 +80,7 @@ void writeOut()
     const QDir folder = platform::Folders::preferences();
     QSaveFile file(filePath());
     const bool written = folder.mkpath(QStringLiteral(".")) && file.open(QIODevice::WriteOnly)
-                      && file.write(PrefsCodec::write(store().entries)) >= 0 && file.commit();
+                      && file.write(PrefsCodec::write(store().entries, ownedNames())) >= 0 && file.commit();
     if (!written)
         reportFailedWrite();
 }

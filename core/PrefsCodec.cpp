@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Prefs {
 
@@ -128,30 +129,54 @@ void writeValue(QByteArray &out, const Entry<Colour> &entry)
     put(out, entry.value.blue);
 }
 
-enum class Pick { All, Asked, NotAsked };
+// How firmly the program holds on to an entry when not every record fits.
+enum class Claim { Asked, Owned, Unknown };
 
 template<typename Value>
-void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, Pick pick, qint64 bound)
+Claim claimOn(const Entry<Value> &entry, const QSet<QByteArray> &owned)
+{
+    if (entry.asked)
+        return Claim::Asked;
+    return owned.contains(entry.name) ? Claim::Owned : Claim::Unknown;
+}
+
+// One run through the entries: those of one claim, or all of them, each
+// record written only when it ends within the bound.
+struct Pass
+{
+    std::optional<Claim> claim;
+    const QSet<QByteArray> &owned;
+    qint64 bound;
+
+    template<typename Value>
+    bool takes(const Entry<Value> &entry) const
+    {
+        return !claim || *claim == claimOn(entry, owned);
+    }
+};
+
+template<typename Value>
+void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, const Pass &pass)
 {
     for (const Entry<Value> &entry : list) {
-        if ((pick == Pick::Asked && !entry.asked) || (pick == Pick::NotAsked && entry.asked))
+        if (!pass.takes(entry))
             continue;
         const qsizetype start = file.size();
         writeHeader(file, type, entry);
         writeValue(file, entry);
-        if (file.size() > bound)
+        if (file.size() > pass.bound)
             file.truncate(start);
     }
 }
 
-void appendRecords(QByteArray &file, const Entries &entries, Pick pick, qint64 bound)
+void appendRecords(QByteArray &file, const Entries &entries, const Pass &pass)
 {
-    appendRecords(file, BooleanRecord, entries.booleans, pick, bound);
-    appendRecords(file, DoubleRecord, entries.doubles, pick, bound);
-    appendRecords(file, IntegerRecord, entries.integers, pick, bound);
-    appendRecords(file, SingleRecord, entries.singles, pick, bound);
-    appendRecords(file, TextRecord, entries.texts, pick, bound);
-    appendRecords(file, ColourRecord, entries.colours, pick, bound);
+    appendRecords(file, BooleanRecord, entries.booleans, pass);
+    appendRecords(file, DoubleRecord, entries.doubles, pass);
+    appendRecords(file, IntegerRecord, entries.integers, pass);
+    appendRecords(file, SingleRecord, entries.singles, pass);
+    appendRecords(file, TextRecord, entries.texts, pass);
+    appendRecords(file, ColourRecord, entries.colours, pass);
 }
 
 // Reads from a byte array without ever passing its end: a read that the
@@ -207,17 +232,18 @@ void appendIfWhole(QList<Entry<Value>> &list, const Cursor &in, Entry<Value> ent
 
 }
 
-QByteArray write(const Entries &entries)
+QByteArray write(const Entries &entries, const QSet<QByteArray> &owned)
 {
     QByteArray file;
-    appendRecords(file, entries, Pick::All, std::numeric_limits<qint64>::max());
+    appendRecords(file, entries, {std::nullopt, owned, std::numeric_limits<qint64>::max()});
     if (file.size() <= kReadBound)
         return file;
     // Whatever passes the bound would be lost at the next start: the values
-    // the program uses are kept, and what it never asked for makes way.
+    // the program uses this run are kept, then the settings it reads only on
+    // demand, and names it does not know make way.
     file.clear();
-    appendRecords(file, entries, Pick::Asked, kReadBound);
-    appendRecords(file, entries, Pick::NotAsked, kReadBound);
+    for (const Claim claim : {Claim::Asked, Claim::Owned, Claim::Unknown})
+        appendRecords(file, entries, {claim, owned, kReadBound});
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 
 // The preference file's bytes and the entries they hold, with no file access.
 // A file is a flat run of big-endian records: type byte, flag byte, 16-bit
@@ -69,9 +70,12 @@ inline constexpr qint64 kReadBound = 1024 * 1024;
 // The whole file: every Boolean record first, then doubles, integers,
 // singles, texts and colours, each kind in its list's order. The file never
 // passes the read bound, so it is always read back whole: when all records
-// would pass it, the records of asked entries come first, then the others,
-// and a record that would end past the bound is left out.
-QByteArray write(const Entries &entries);
+// would pass it, the records of asked entries come first, then those of
+// other entries whose name is in `owned` (the names the program reads or
+// writes somewhere), then those of names it does not know, each group in
+// that same kind and list order; a record that would end past the bound is
+// left out.
+QByteArray write(const Entries &entries, const QSet<QByteArray> &owned = {});
 
 // Records of any type in any order, each appended to its kind's list. Reading
 // stops at the first record that the remaining bytes do not hold whole, so a

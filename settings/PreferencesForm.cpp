@@ -3,6 +3,7 @@
 #include "console/ConsoleSettings.h"
 #include "console/NumberText.h"
 #include "core/Globals.h"
+#include "core/PrefKeys.h"
 #include "core/Prefs.h"
 #include "core/PrefsCodec.h"
 
@@ -29,8 +30,8 @@ qint32 wholeNumber(const QString &text)
 PreferencesForm PreferencesForm::fromSettings()
 {
     PreferencesForm form;
-    form.callsign = Prefs::GetStringValue(QStringLiteral("Callsign"), QString(), false);
-    form.autoUpdate = Prefs::GetBooleanValue(QStringLiteral("autoupdate"), false, false);
+    form.callsign = Prefs::GetStringValue(PrefKeys::callsign, QString(), false);
+    form.autoUpdate = Prefs::GetBooleanValue(PrefKeys::autoUpdate, false, false);
     form.locator = gLocator;
     form.address = gAddress;
     form.port = QString::number(gPort);
@@ -39,8 +40,8 @@ PreferencesForm PreferencesForm::fromSettings()
     form.warn = gWarn;
     form.soundEffects = gSoundEffects;
     form.timeout = NumberText::fromNumber(gConnectPeriod / 1000.0);
-    form.serial = Prefs::GetBooleanValue(QStringLiteral("Serial"), false, false);
-    form.serialName = Prefs::GetStringValue(QStringLiteral("SerialName"), QString(), false);
+    form.serial = Prefs::GetBooleanValue(PrefKeys::serial, false, false);
+    form.serialName = Prefs::GetStringValue(PrefKeys::serialName, QString(), false);
     return form;
 }
 
@@ -87,17 +88,17 @@ void PreferencesForm::save() const
     const qint32 portNumber = wholeNumber(port);
     const qint32 seconds = wholeNumber(timeout);
 
-    Prefs::SetBooleanValue(QStringLiteral("autoupdate"), autoUpdate, false);
-    Prefs::SetStringValue(QStringLiteral("Callsign"), callsign, false);
-    Prefs::SetStringValue(QStringLiteral("Locator"), locator, false);
-    Prefs::SetStringValue(QStringLiteral("Address"), address, false);
-    Prefs::SetIntegerValue(QStringLiteral("Port"), portNumber, false);
-    Prefs::SetBooleanValue(QStringLiteral("AR"), arCluster, false);
-    Prefs::SetStringValue(QStringLiteral("Info"), info, false);
-    Prefs::SetBooleanValue(QStringLiteral("SoundEffects"), soundEffects, false);
-    Prefs::SetIntegerValue(QStringLiteral("Timeout"), seconds, false);
-    Prefs::SetStringValue(QStringLiteral("SerialName"), serialName, false);
-    Prefs::SetBooleanValue(QStringLiteral("Serial"), serial, false);
+    Prefs::SetBooleanValue(PrefKeys::autoUpdate, autoUpdate, false);
+    Prefs::SetStringValue(PrefKeys::callsign, callsign, false);
+    Prefs::SetStringValue(PrefKeys::locator, locator, false);
+    Prefs::SetStringValue(PrefKeys::address, address, false);
+    Prefs::SetIntegerValue(PrefKeys::port, portNumber, false);
+    Prefs::SetBooleanValue(PrefKeys::arCluster, arCluster, false);
+    Prefs::SetStringValue(PrefKeys::info, info, false);
+    Prefs::SetBooleanValue(PrefKeys::soundEffects, soundEffects, false);
+    Prefs::SetIntegerValue(PrefKeys::timeout, seconds, false);
+    Prefs::SetStringValue(PrefKeys::serialName, serialName, false);
+    Prefs::SetBooleanValue(PrefKeys::serial, serial, false);
 
     gCallsign = callsign;
     gLocator = locator;

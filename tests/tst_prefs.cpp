@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestFolders.h"
+#include "support/UnknownEntries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 using PrefsCodec::Entries;
 
 Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(PrefsCodec::RecordType)
 
 namespace {
 
@@ -59,6 +61,8 @@ private slots:
     void readsThenRewrites_data();
     void readsThenRewrites();
     void everyPrefixLoadsItsCompleteRecords();
+    void unknownNamesMakeWayFirstAtTheBound_data();
+    void unknownNamesMakeWayFirstAtTheBound();
     void flaggedEntriesAreScrambledWithPlainLengths();
     void decodeUndoesEncode();
 
@@ -237,6 +241,65 @@ void TestPrefs::everyPrefixLoadsItsCompleteRecords()
             complete += record;
         }
         QCOMPARE(PrefsCodec::write(PrefsCodec::read(file.left(length))).toHex(' '), complete.toHex(' '));
+    }
+}
+
+void TestPrefs::unknownNamesMakeWayFirstAtTheBound_data()
+{
+    QTest::addColumn<PrefsCodec::RecordType>("unknownKind");
+    QTest::addColumn<qint64>("pastBound"); // the whole file's size less the bound
+
+    const std::pair<PrefsCodec::RecordType, const char *> kinds[] = {
+        {PrefsCodec::BooleanRecord, "Booleans"}, {PrefsCodec::DoubleRecord, "doubles"},
+        {PrefsCodec::IntegerRecord, "integers"}, {PrefsCodec::SingleRecord, "singles"},
+        {PrefsCodec::TextRecord, "texts"},       {PrefsCodec::ColourRecord, "colours"}};
+    for (const auto &[kind, name] : kinds) {
+        QTest::addRow("unknown %s, a byte under the bound", name) << kind << qint64(-1);
+        QTest::addRow("unknown %s, at the bound", name) << kind << qint64(0);
+        QTest::addRow("unknown %s, a byte past the bound", name) << kind << qint64(1);
+    }
+}
+
+// A setting read only on demand, such as the serial port's, is owned but not
+// asked for: past the bound it outlasts every unknown name, even one that
+// comes first in kind order. Up to the bound nothing moves.
+void TestPrefs::unknownNamesMakeWayFirstAtTheBound()
+{
+    QFETCH(PrefsCodec::RecordType, unknownKind);
+    QFETCH(qint64, pastBound);
+    const QSet<QByteArray> owned = {"Callsign", "Serial", "SerialName"};
+    Entries asked;
+    asked.texts = {{"Callsign", "G4ABC", false, true}};
+    Entries ownedNotAsked;
+    ownedNotAsked.booleans = {{"Serial", true}};
+    ownedNotAsked.texts = {{"SerialName", "ttyUSB0"}};
+    const qsizetype knownSize = PrefsCodec::write(asked).size() + PrefsCodec::write(ownedNotAsked).size();
+    const Entries unknown = unknownEntries(unknownKind, PrefsCodec::kReadBound + pastBound - knownSize);
+    // Each known entry after the unknown ones of its kind.
+    Entries entries = unknown;
+    entries.booleans += ownedNotAsked.booleans;
+    entries.texts += asked.texts + ownedNotAsked.texts;
+
+    const QByteArray written = PrefsCodec::write(entries, owned);
+
+    if (pastBound <= 0) {
+        QCOMPARE(written.size(), PrefsCodec::kReadBound + pastBound);
+        QCOMPARE(written, PrefsCodec::write(entries));
+    } else {
+        // The last unknown record alone makes way.
+        Entries unknownKept = unknown;
+        const auto dropLast = [](auto &list) {
+            if (!list.isEmpty())
+                list.removeLast();
+        };
+        dropLast(unknownKept.booleans);
+        dropLast(unknownKept.doubles);
+        dropLast(unknownKept.integers);
+        dropLast(unknownKept.singles);
+        dropLast(unknownKept.texts);
+        dropLast(unknownKept.colours);
+        QCOMPARE(written,
+                 PrefsCodec::write(asked) + PrefsCodec::write(ownedNotAsked) + PrefsCodec::write(unknownKept));
     }
 }
 

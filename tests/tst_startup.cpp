@@ -4,6 +4,7 @@
 #include "core/AppClass.h"
 #include "core/Globals.h"
 #include "core/Prefs.h"
+#include "core/PrefsCodec.h"
 #include "core/Startup.h"
 #include "network/UpdateServer.h"
 #include "network/UpdateWindow.h"
@@ -11,10 +12,12 @@
 #include "platform/CheckBox.h"
 #include "platform/StaticText.h"
 #include "platform/PushButton.h"
+#include "platform/SerialPorts.h"
 #include "platform/Timer.h"
 #include "settings/SureWin.h"
 #include "support/FreshRun.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UnknownEntries.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -57,6 +60,15 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A machine without serial ports, while this lives.
+class NoSerialPorts final : public platform::SerialPortList
+{
+public:
+    NoSerialPorts() { platform::setSerialPorts(this); }
+    ~NoSerialPorts() override { platform::setSerialPorts(nullptr); }
+    QStringList names() const override { return {}; }
+};
 
 }
 
@@ -201,6 +213,46 @@ private slots:
         Talvorek::instance()->close();
         QVERIFY(platform::isQuitting());
         QCOMPARE(AboutWin::instance(), nullptr);
+    }
+
+    // A store one byte short of the bound, padded with Booleans of names the
+    // program never uses: the hot-button texts the console stores when it
+    // opens take the file past the bound. With no serial port, the serial
+    // port's name is never read, yet it outlasts every unknown name.
+    void aSettingLeftUnreadOutlastsUnknownNamesAtTheBound()
+    {
+        using namespace PrefsCodec;
+        NoSerialPorts noPorts;
+        Entries own;
+        own.booleans = {{"autoupdate", false}, {"AR", true},     {"Warn", false},  {"SoundEffects", true},
+                        {"Serial", true},      {"Voice", false}, {"Bell", false}, {"Phonetic", true}};
+        own.integers = {{"Port", 23},         {"Timeout", 10},       {"Clustertop", 100},
+                        {"Clusterleft", 10}, {"Clusterwidth", 700}, {"Clusterheight", 560}};
+        own.texts = {{"Callsign", "G4ABC"}, {"Address", "dx.example.net"}, {"SerialName", "ttyUSB0"}};
+        Entries store = unknownEntries(BooleanRecord, kReadBound - 1 - write(own).size());
+        store.booleans = own.booleans + store.booleans;
+        store.integers = own.integers;
+        store.texts = own.texts;
+        QByteArray file = write(store);
+        QCOMPARE(file.size(), 1048575);
+
+        for (int run = 1; run <= 2; ++run) {
+            m_run.reset();
+            m_run = std::make_unique<FreshRun>();
+            const QString path = m_run->folders.preferences().filePath("Ostrabel Preferences");
+            writeFile(path, file);
+            startApplication();
+            AboutWin::instance()->Timer2->fire();
+            QVERIFY(Talvorek::instance()->isVisible());
+            QVERIFY(platform::quitApplication());
+
+            file = readFile(path);
+            const QByteArray after = "after run " + QByteArray::number(run);
+            QVERIFY2(file.size() <= kReadBound, after);
+            const Entries stored = read(file);
+            QVERIFY2(stored.booleans.contains({"Serial", true}), after);
+            QVERIFY2(stored.texts.contains({"SerialName", "ttyUSB0"}), after);
+        }
     }
 
 private:
