@@ -36,7 +36,7 @@ void LoopbackHttpServer::answerWithoutEnd(const QByteArray &start, const QByteAr
 
 void LoopbackHttpServer::answerRaw(const QByteArray &bytes)
 {
-    m_answer = Answer::Raw;
+    m_answer = bytes == kRedirectThenHangUp ? Answer::RedirectThenHangUp : Answer::Raw;
     m_body = bytes;
 }
 
@@ -67,6 +67,8 @@ void LoopbackHttpServer::readRequest(QTcpSocket *client)
         return;
     if (m_answer == Answer::Endless)
         return streamWithoutEnd(client);
+    if (m_answer == Answer::RedirectThenHangUp)
+        return redirectThenHangUp(client);
     if (m_answer == Answer::Raw) {
         client->write(m_body);
         client->disconnectFromHost();
@@ -87,4 +89,16 @@ void LoopbackHttpServer::streamWithoutEnd(QTcpSocket *client)
         if (client->bytesToWrite() == 0)
             client->write(repeated);
     });
+}
+
+// Numbered by the requests so far, so that a request sent twice shows.
+void LoopbackHttpServer::redirectThenHangUp(QTcpSocket *client)
+{
+    if (client->property("redirected").toBool())
+        return client->disconnectFromHost();
+    client->setProperty("redirected", true);
+    client->setProperty("head", QByteArray());
+    connect(client, &QTcpSocket::readyRead, this, [this, client] { readRequest(client); });
+    client->write("HTTP/1.1 302 Found\r\nLocation: /next" + QByteArray::number(requestLines.size())
+                  + "\r\nContent-Length: 0\r\n\r\n");
 }
