@@ -224,8 +224,9 @@ MailData mailData(const EmailMessage &message, const QDateTime &date, bool serve
 
     QByteArray data;
     data += headerField(QStringLiteral("Date"), date.toString(Qt::RFC2822Date));
-    data += "From: " + wireAddress(message.fromAddress).toUtf8() + kCrLf;
-    data += "To: " + to.join(QStringLiteral(", ")).toUtf8() + kCrLf;
+    // Addresses fold at blanks only: in encoded words they would be addresses no more.
+    data += field(foldedAtBlanks("From: ", wireAddress(message.fromAddress).toUtf8()));
+    data += field(foldedAtBlanks("To: ", to.join(QStringLiteral(", ")).toUtf8()));
     data += headerField(QStringLiteral("Subject"), message.subject);
     for (const auto &[name, value] : message.headers)
         data += headerField(name, value);

@@ -34,9 +34,10 @@ struct MailData
 // that their lines stay within 78 bytes where the words allow; text beyond
 // ASCII, and a stretch of ASCII too long for SMTP's 998-byte line, goes in
 // encoded words on lines within 76. Addresses go as they are (see
-// addressesBeyondAscii). The body's own content decides its transfer encoding:
-// a line too long for SMTP, NUL or another control character but TAB, or
-// bytes beyond 7 bits for a server that does not take them, make it
+// addressesBeyondAscii), folded at blanks only: an address longer than a line
+// stays whole. The body's own content decides its transfer encoding: a line
+// too long for SMTP, NUL or another control character but TAB, or bytes
+// beyond 7 bits for a server that does not take them, make it
 // quoted-printable.
 MailData mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit);
 

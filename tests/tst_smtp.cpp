@@ -244,6 +244,12 @@ private slots:
             << "me@example.com" << QStringList{"you@example.net"} << QStringList(22, nineLetters).join(' ') << "M"
             << usual + "Subject: " + QByteArray("abcdefghi ").repeated(6) + "abcdefghi\r\n" + sevenMore + sevenMore
                    + " abcdefghi\r\nX-Mailer: M\r\n";
+        QTest::newRow("recipients folded between addresses")
+            << "me@example.com" << QStringList{"first.recipient@example.net", "second.recipient@example.net",
+                                               "third.recipient@example.net"}
+            << "S" << "M"
+            << QByteArray("From: me@example.com\r\nTo: first.recipient@example.net, second.recipient@example.net,\r\n"
+                          " third.recipient@example.net\r\nSubject: S\r\nX-Mailer: M\r\n");
         QTest::newRow("a word longer than 78 on a line of its own")
             << "me@example.com" << QStringList{"you@example.net"} << "see " + QString(100, 'x') + " 73" << "M"
             << usual + "Subject: see\r\n " + QByteArray(100, 'x') + "\r\n 73\r\nX-Mailer: M\r\n";
@@ -466,21 +472,28 @@ private slots:
     // Debian's aiosmtpd refuses a line past 998 bytes with "500 Line too long".
     void deliversLongHeadersWhole_data()
     {
+        QTest::addColumn<QStringList>("to");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("mailer");
 
+        const QStringList you{"you@example.net"};
         QTest::newRow("a 2,000-character subject")
-            << QStringLiteral("DX de N0TEST: 14025.0 K1ABC ").repeated(72).left(2000) << kMailer;
+            << you << QStringLiteral("DX de N0TEST: 14025.0 K1ABC ").repeated(72).left(2000) << kMailer;
         QTest::newRow("a 1,500-character X-Mailer, its callsign without a blank")
-            << "Brevorn DX Alert" << "Brevorn 1.0.0 " + QStringLiteral("N0CALL").repeated(248).left(1486);
+            << you << "Brevorn DX Alert" << "Brevorn 1.0.0 " + QStringLiteral("N0CALL").repeated(248).left(1486);
+        // Each as long as RFC 5321 lets an address be: 64 + 1 + 255 bytes.
+        QStringList longest;
+        for (const char first : {'a', 'b', 'c', 'd'})
+            longest << QString(64, QLatin1Char(first)) + "@" + QStringLiteral("sub.").repeated(62) + "example";
+        QTest::newRow("four recipients of 320 characters") << longest << "Brevorn DX Alert" << kMailer;
     }
 
     void deliversLongHeadersWhole()
     {
+        QFETCH(QStringList, to);
         QFETCH(QString, subject);
         QFETCH(QString, mailer);
-        EmailMessage alert = anAlert();
-        alert.subject = subject;
+        EmailMessage alert = message(QStringLiteral("me@example.com"), to, subject, QStringLiteral("73"));
         alert.headers = {{QStringLiteral("X-Mailer"), mailer}};
 
         SmtpClient client;
@@ -492,6 +505,7 @@ private slots:
 
         QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
         QTRY_VERIFY(m_server.hasMessage());
+        QCOMPARE(readerText(m_server.message(), QStringLiteral("To")), to.join(", "));
         QCOMPARE(readerText(m_server.message(), QStringLiteral("Subject")), subject);
         QCOMPARE(readerText(m_server.message(), QStringLiteral("X-Mailer")), mailer);
     }
