@@ -3,11 +3,11 @@
 #include "network/SmtpClient.h"
 #include "platform/TcpSocket.h"
 #include "support/FakeSmtpServer.h"
+#include "support/LoopbackPorts.h"
 
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <algorithm>
@@ -123,11 +123,9 @@ class Aiosmtpd
 public:
     bool start()
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
+        m_port = freeLoopbackPort();
+        if (m_port == 0)
             return false;
-        m_port = probe.serverPort();
-        probe.close();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
@@ -741,10 +739,8 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(int, code);
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(port != 0);
 
         SmtpClient client;
         EventLog events(client);

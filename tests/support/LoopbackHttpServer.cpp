@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "support/LoopbackPorts.h"
+
 #include <QTcpSocket>
 
 const QByteArray LoopbackHttpServer::kEndlessBodyStart =
@@ -7,7 +9,7 @@ const QByteArray LoopbackHttpServer::kEndlessBodyStart =
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    m_server.listen(QHostAddress::LocalHost);
+    listenOnLoopback(m_server);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *client = m_server.nextPendingConnection()) {
             ++openConnections;
@@ -47,11 +49,7 @@ QUrl LoopbackHttpServer::origin() const
 
 QUrl LoopbackHttpServer::refusingOrigin()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
 }
 
 void LoopbackHttpServer::readRequest(QTcpSocket *client)
