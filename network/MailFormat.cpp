@@ -5,14 +5,23 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-// RFC 2047 keeps an encoded word within 75 characters: 45 bytes make 60 in base64.
-constexpr qsizetype kEncodedWordBytes = 45;
+// SMTP carries lines of at most 998 bytes before their CR LF.
+constexpr qsizetype kLongestWireLine = 998;
+// RFC 5322 would rather have header lines within 78 characters.
+constexpr qsizetype kLongestHeaderLine = 78;
+// Quoted-printable keeps its lines within 76 characters, the soft break's "="
+// included, and RFC 2047 does the same for a header line that holds an encoded word.
+constexpr qsizetype kLongestEncodedLine = 76;
+
+const QByteArray kEncodedWordStart = QByteArrayLiteral("=?UTF-8?B?");
+const QByteArray kEncodedWordEnd = QByteArrayLiteral("?=");
 
 const QRegularExpression &controlRuns()
 {
@@ -22,52 +31,97 @@ const QRegularExpression &controlRuns()
 
 QByteArray encodedWord(const QByteArray &utf8)
 {
-    return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+    return kEncodedWordStart + utf8.toBase64() + kEncodedWordEnd;
 }
 
-// A header value on one line: each run of control characters becomes one blank,
-// and text beyond ASCII goes in encoded words, split between characters.
-QByteArray headerValue(const QString &value)
+// How many bytes an encoded word carries after `taken` characters of its line:
+// every 3 bytes make 4 in base64.
+qsizetype encodedWordRoom(qsizetype taken)
 {
-    const QString oneLine = QString(value).replace(controlRuns(), QStringLiteral(" "));
-    const QByteArray utf8 = oneLine.toUtf8();
-    if (!isEightBit(utf8))
-        return utf8;
-    QList<QByteArray> words;
+    const qsizetype base64 = kLongestEncodedLine - taken - kEncodedWordStart.size() - kEncodedWordEnd.size();
+    return std::max<qsizetype>(base64, 0) / 4 * 3;
+}
+
+// A header field whose lines start "Name: " and then the value, broken before
+// blanks so that each line stays within 78 bytes where the words allow; a
+// longer word keeps a line of its own. Unfolding, which takes out the CR LFs,
+// gives the value back as it was.
+QList<QByteArray> foldedAtBlanks(const QByteArray &start, const QByteArray &value)
+{
+    const QList<QByteArray> words = value.split(' ');
+    QList<QByteArray> lines{start + words.first()};
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QByteArray blankAndWord = ' ' + words.at(i);
+        // RFC 5322 allows no folded line of blanks alone.
+        if (!words.at(i).isEmpty() && lines.last().size() + blankAndWord.size() > kLongestHeaderLine)
+            lines << blankAndWord;
+        else
+            lines.last() += blankAndWord;
+    }
+    return lines;
+}
+
+// The value in encoded words split between characters, the first on the line
+// that starts "Name: ", each other on a line of its own.
+QList<QByteArray> inEncodedWords(const QByteArray &start, const QString &value)
+{
+    QList<QByteArray> lines;
+    QByteArray line = start;
     QByteArray chunk;
-    for (qsizetype i = 0; i < oneLine.size();) {
-        const qsizetype length = oneLine.at(i).isHighSurrogate() && i + 1 < oneLine.size() ? 2 : 1;
-        const QByteArray character = oneLine.mid(i, length).toUtf8();
+    for (qsizetype i = 0; i < value.size();) {
+        const qsizetype length = value.at(i).isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
+        const QByteArray character = value.mid(i, length).toUtf8();
         i += length;
-        if (chunk.size() + character.size() > kEncodedWordBytes) {
-            words << encodedWord(chunk);
+        if (chunk.size() + character.size() > encodedWordRoom(line.size())) {
+            // After a long name no word may fit: the first one starts the next line.
+            if (!chunk.isEmpty())
+                line += encodedWord(chunk);
+            lines << line;
+            line = " ";
             chunk.clear();
         }
         chunk += character;
     }
-    words << encodedWord(chunk);
-    return words.join(kCrLf + ' '); // folded: each word on a continuation line
+    lines << line + encodedWord(chunk);
+    return lines;
 }
 
-// A header name holds printable ASCII other than ":".
-QByteArray headerName(const QString &name)
+bool withinWireLines(const QList<QByteArray> &lines)
+{
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [](const QByteArray &line) { return line.size() <= kLongestWireLine; });
+}
+
+QByteArray field(const QList<QByteArray> &lines)
+{
+    return lines.join(kCrLf) + kCrLf;
+}
+
+// "Name: ", the name holding printable ASCII other than ":".
+QByteArray fieldStart(const QString &name)
 {
     QByteArray kept;
     for (const char c : name.toLatin1())
         if (c > ' ' && c < 0x7F && c != ':')
             kept += c;
-    return kept;
+    return kept + ": ";
 }
 
-QByteArray headerLine(const QString &name, const QString &value)
+// A header field whose value no longer holds a line break: each run of control
+// characters becomes one blank. ASCII folds before blanks; text beyond ASCII,
+// and ASCII with a stretch too long for any line, goes in encoded words.
+QByteArray headerField(const QString &name, const QString &value)
 {
-    return headerName(name) + ": " + headerValue(value) + kCrLf;
+    const QByteArray start = fieldStart(name);
+    const QString oneLine = QString(value).replace(controlRuns(), QStringLiteral(" "));
+    const QByteArray utf8 = oneLine.toUtf8();
+    if (!isEightBit(utf8)) {
+        const QList<QByteArray> folded = foldedAtBlanks(start, utf8);
+        if (withinWireLines(folded))
+            return field(folded);
+    }
+    return field(inEncodedWords(start, oneLine));
 }
-
-// SMTP carries lines of at most 998 bytes before their CR LF.
-constexpr qsizetype kLongestWireLine = 998;
-// Quoted-printable keeps its lines within 76 characters, the soft break's "=" included.
-constexpr qsizetype kLongestEncodedLine = 76;
 
 QList<QByteArray> bodyLines(const QString &body)
 {
@@ -169,12 +223,13 @@ MailData mailData(const EmailMessage &message, const QDateTime &date, bool serve
     const QByteArray transferEncoding = encoded ? "quoted-printable" : eightBitBody ? "8bit" : "7bit";
 
     QByteArray data;
-    data += headerLine(QStringLiteral("Date"), date.toString(Qt::RFC2822Date));
-    data += "From: " + wireAddress(message.fromAddress).toUtf8() + kCrLf;
-    data += "To: " + to.join(QStringLiteral(", ")).toUtf8() + kCrLf;
-    data += headerLine(QStringLiteral("Subject"), message.subject);
+    data += headerField(QStringLiteral("Date"), date.toString(Qt::RFC2822Date));
+    // Addresses fold at blanks only: in encoded words they would be addresses no more.
+    data += field(foldedAtBlanks("From: ", wireAddress(message.fromAddress).toUtf8()));
+    data += field(foldedAtBlanks("To: ", to.join(QStringLiteral(", ")).toUtf8()));
+    data += headerField(QStringLiteral("Subject"), message.subject);
     for (const auto &[name, value] : message.headers)
-        data += headerLine(name, value);
+        data += headerField(name, value);
     data += "MIME-Version: 1.0" + kCrLf;
     data += "Content-Type: text/plain; charset=utf-8" + kCrLf;
     data += "Content-Transfer-Encoding: " + transferEncoding + kCrLf;

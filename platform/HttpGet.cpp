@@ -100,6 +100,10 @@ HttpGet::Transfer::Transfer(HttpGet &owner, const QUrl &url, qint64 largestBody)
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 50L); // as many as Qt's client follows
+    // libcurl sends a request again by itself when a connection it reuses
+    // closes before any reply; a connection of its own for every request,
+    // redirects included, leaves it nothing to reuse.
+    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L); // an abort leaves a slow name lookup behind rather than waiting for it
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Transfer::onHead);

@@ -10,10 +10,11 @@ namespace platform {
 
 // One GET, sent once, whose whole reply is bounded. Qt's own HTTP client keeps
 // a reply's status line and headers without limit, and sends a request again
-// by itself when its connection fails; libcurl does neither, so this one stands
-// on libcurl, driven by the event loop. The proxy comes from the environment
-// (http_proxy, https_proxy, no_proxy), and redirects lead to http and https
-// addresses only.
+// by itself when its connection fails; libcurl does neither when it has no
+// connection to reuse, so this one stands on libcurl, driven by the event loop,
+// with a connection of its own for every request. The proxy comes from the
+// environment (http_proxy, https_proxy, no_proxy), and redirects lead to http
+// and https addresses only.
 class HttpGet : public QObject
 {
     Q_OBJECT

@@ -3,12 +3,14 @@
 #include "network/SmtpClient.h"
 #include "platform/TcpSocket.h"
 #include "support/FakeSmtpServer.h"
+#include "support/LoopbackPorts.h"
 
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +58,38 @@ QStringList decodedQuotedPrintable(const QStringList &lines)
     return QString::fromUtf8(decoded).split(QLatin1Char('\n'));
 }
 
+// A received header field's value as a reader sees it: its lines unfolded,
+// its encoded words decoded, and the blanks between two such words dropped.
+QString readerText(const QStringList &message, const QString &name)
+{
+    QStringList fields;
+    for (const QString &line : message.mid(0, message.indexOf(QString()))) {
+        if (line.startsWith(QLatin1Char(' ')) && !fields.isEmpty())
+            fields.last() += line;
+        else
+            fields << line;
+    }
+    const QString start = name + QStringLiteral(": ");
+    const auto field = std::find_if(fields.cbegin(), fields.cend(),
+                                    [&start](const QString &field) { return field.startsWith(start); });
+    if (field == fields.cend())
+        return QString();
+    const QString value = field->mid(start.size());
+
+    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+    QString text;
+    qsizetype from = 0;
+    for (auto match = word.globalMatch(value); match.hasNext();) {
+        const QRegularExpressionMatch next = match.next();
+        const QString between = value.mid(from, next.capturedStart() - from);
+        if (from == 0 || !between.trimmed().isEmpty())
+            text += between;
+        text += QString::fromUtf8(QByteArray::fromBase64(next.captured(1).toLatin1()));
+        from = next.capturedEnd();
+    }
+    return text + value.mid(from);
+}
+
 // What the client reported, one line per event, in order.
 class EventLog
 {
@@ -89,11 +123,9 @@ class Aiosmtpd
 public:
     bool start()
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
+        m_port = freeLoopbackPort();
+        if (m_port == 0)
             return false;
-        m_port = probe.serverPort();
-        probe.close();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
@@ -202,6 +234,37 @@ private slots:
             << "me@example.com" << QStringList{"you@example.net"} << "S" << "Brevorn 1.0.0 SM5ÅÄÖ"
             << QByteArray("From: me@example.com\r\nTo: you@example.net\r\nSubject: S\r\n"
                           "X-Mailer: =?UTF-8?B?QnJldm9ybiAxLjAuMCBTTTXDhcOEw5Y=?=\r\n");
+
+        const QByteArray usual = "From: me@example.com\r\nTo: you@example.net\r\n";
+        const QString nineLetters = QStringLiteral("abcdefghi");
+        const QByteArray sevenMore = QByteArray(" abcdefghi").repeated(7) + "\r\n";
+        QTest::newRow("a long subject folded before blanks, each line within 78")
+            << "me@example.com" << QStringList{"you@example.net"} << QStringList(22, nineLetters).join(' ') << "M"
+            << usual + "Subject: " + QByteArray("abcdefghi ").repeated(6) + "abcdefghi\r\n" + sevenMore + sevenMore
+                   + " abcdefghi\r\nX-Mailer: M\r\n";
+        QTest::newRow("recipients folded between addresses")
+            << "me@example.com" << QStringList{"first.recipient@example.net", "second.recipient@example.net",
+                                               "third.recipient@example.net"}
+            << "S" << "M"
+            << QByteArray("From: me@example.com\r\nTo: first.recipient@example.net, second.recipient@example.net,\r\n"
+                          " third.recipient@example.net\r\nSubject: S\r\nX-Mailer: M\r\n");
+        QTest::newRow("a word longer than 78 on a line of its own")
+            << "me@example.com" << QStringList{"you@example.net"} << "see " + QString(100, 'x') + " 73" << "M"
+            << usual + "Subject: see\r\n " + QByteArray(100, 'x') + "\r\n 73\r\nX-Mailer: M\r\n";
+        QTest::newRow("a value without a blank, its line at 998")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << QString(988, 'x')
+            << usual + "Subject: S\r\nX-Mailer: " + QByteArray(988, 'x') + "\r\n";
+        // "eHh4" is "xxx" in base64.
+        QTest::newRow("a value without a blank, a byte past 998: encoded words, lines within 76")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << QString(989, 'x')
+            << usual + "Subject: S\r\nX-Mailer: =?UTF-8?B?" + QByteArray("eHh4").repeated(13) + "?=\r\n"
+                   + (" =?UTF-8?B?" + QByteArray("eHh4").repeated(15) + "?=\r\n").repeated(21)
+                   + " =?UTF-8?B?eHh4eHg=?=\r\n";
+        // "w6nDqcOp" is "ééé" in base64: the first line, name included, takes 19.
+        QTest::newRow("a long subject beyond ASCII, every line within 76, the first included")
+            << "me@example.com" << QStringList{"you@example.net"} << QString(40, QChar(0xE9)) << "M"
+            << usual + "Subject: =?UTF-8?B?" + QByteArray("w6nDqcOp").repeated(6) + "w6k=?=\r\n =?UTF-8?B?"
+                   + QByteArray("w6nDqcOp").repeated(7) + "?=\r\nX-Mailer: M\r\n";
     }
 
     void formatsTheHeaders()
@@ -219,6 +282,13 @@ private slots:
         QCOMPARE(data, "Date: 05 Mar 2026 14:03:00 +0000\r\n" + headers
                            + "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
                              "Content-Transfer-Encoding: 7bit\r\n\r\n73\r\n.\r\n");
+        // SMTP carries 998 bytes a line; RFC 2047 keeps a line with encoded words within 76.
+        const QByteArray head = data.left(data.indexOf("\r\n\r\n"));
+        for (const QByteArray &line : QByteArray(head).replace("\r\n", "\n").split('\n')) {
+            QVERIFY(line.size() <= 998);
+            if (line.contains("=?UTF-8?"))
+                QVERIFY2(line.size() <= 76, line.constData());
+        }
     }
 
     void longTextBeyondASCIIIsSplitIntoEncodedWords()
@@ -395,6 +465,47 @@ private slots:
             bodyLines = decodedQuotedPrintable(bodyLines);
         }
         QCOMPARE(bodyLines, lines);
+    }
+
+    // Debian's aiosmtpd refuses a line past 998 bytes with "500 Line too long".
+    void deliversLongHeadersWhole_data()
+    {
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("mailer");
+
+        const QStringList you{"you@example.net"};
+        QTest::newRow("a 2,000-character subject")
+            << you << QStringLiteral("DX de N0TEST: 14025.0 K1ABC ").repeated(72).left(2000) << kMailer;
+        QTest::newRow("a 1,500-character X-Mailer, its callsign without a blank")
+            << you << "Brevorn DX Alert" << "Brevorn 1.0.0 " + QStringLiteral("N0CALL").repeated(248).left(1486);
+        // Each as long as RFC 5321 lets an address be: 64 + 1 + 255 bytes.
+        QStringList longest;
+        for (const char first : {'a', 'b', 'c', 'd'})
+            longest << QString(64, QLatin1Char(first)) + "@" + QStringLiteral("sub.").repeated(62) + "example";
+        QTest::newRow("four recipients of 320 characters") << longest << "Brevorn DX Alert" << kMailer;
+    }
+
+    void deliversLongHeadersWhole()
+    {
+        QFETCH(QStringList, to);
+        QFETCH(QString, subject);
+        QFETCH(QString, mailer);
+        EmailMessage alert = message(QStringLiteral("me@example.com"), to, subject, QStringLiteral("73"));
+        alert.headers = {{QStringLiteral("X-Mailer"), mailer}};
+
+        SmtpClient client;
+        EventLog events(client);
+        client.setAddress(QStringLiteral("127.0.0.1"));
+        client.setPort(m_server.port());
+        client.sendMail(alert);
+        QTRY_VERIFY(events.ended());
+
+        QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
+        QTRY_VERIFY(m_server.hasMessage());
+        QCOMPARE(readerText(m_server.message(), QStringLiteral("To")), to.join(", "));
+        QCOMPARE(readerText(m_server.message(), QStringLiteral("Subject")), subject);
+        QCOMPARE(readerText(m_server.message(), QStringLiteral("X-Mailer")), mailer);
     }
 
     void sendsTheFormattedDataOnTheWire_data()
@@ -628,10 +739,8 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(int, code);
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(port != 0);
 
         SmtpClient client;
         EventLog events(client);

@@ -323,21 +323,33 @@ private slots:
     void aFailedRequestIsNotSentAgain_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("requests");
         QTest::addColumn<int>("code");
 
-        QTest::newRow("closed without a reply") << QByteArray() << int(QNetworkReply::RemoteHostClosedError);
-        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << int(QNetworkReply::RemoteHostClosedError);
+        const QStringList once{"GET /Ostrabel/updates/Ostrabel.xml HTTP/1.1"};
+        QTest::newRow("closed without a reply") << QByteArray() << once << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << once
+                                  << int(QNetworkReply::RemoteHostClosedError);
+        // The server would close unanswered a request sent on the connection it
+        // kept after a redirect, so every request goes on a new one, until the
+        // redirects run out.
+        QStringList redirects = once;
+        for (int next = 1; next <= 50; ++next)
+            redirects << QStringLiteral("GET /next%1 HTTP/1.1").arg(next);
+        QTest::newRow("redirected, then closed on the kept connection")
+            << LoopbackHttpServer::kRedirectThenHangUp << redirects << int(QNetworkReply::TooManyRedirectsError);
     }
 
     void aFailedRequestIsNotSentAgain()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(QStringList, requests);
         QFETCH(int, code);
         m_server->answerRaw(answer);
 
         check(false);
 
-        QCOMPARE(m_server->requestLines, QStringList{"GET /Ostrabel/updates/Ostrabel.xml HTTP/1.1"});
+        QCOMPARE(m_server->requestLines, requests);
         QCOMPARE(m_run->desktop.beeps, 1);
         QCOMPARE(m_run->desktop.messages, QStringList{communicationError(code)});
     }

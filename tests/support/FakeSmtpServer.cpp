@@ -1,5 +1,7 @@
 #include "support/FakeSmtpServer.h"
 
+#include "support/LoopbackPorts.h"
+
 #include <QTcpSocket>
 
 namespace {
@@ -25,7 +27,7 @@ QByteArray usualReply(const QByteArray &verb)
 
 FakeSmtpServer::FakeSmtpServer()
 {
-    m_server.listen(QHostAddress::LocalHost);
+    listenOnLoopback(m_server);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeSmtpServer::accept);
 }
 

@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "support/LoopbackPorts.h"
+
 #include <QTcpSocket>
 
 const QByteArray LoopbackHttpServer::kEndlessBodyStart =
@@ -7,7 +9,7 @@ const QByteArray LoopbackHttpServer::kEndlessBodyStart =
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    m_server.listen(QHostAddress::LocalHost);
+    listenOnLoopback(m_server);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *client = m_server.nextPendingConnection()) {
             ++openConnections;
@@ -36,7 +38,7 @@ void LoopbackHttpServer::answerWithoutEnd(const QByteArray &start, const QByteAr
 
 void LoopbackHttpServer::answerRaw(const QByteArray &bytes)
 {
-    m_answer = Answer::Raw;
+    m_answer = bytes == kRedirectThenHangUp ? Answer::RedirectThenHangUp : Answer::Raw;
     m_body = bytes;
 }
 
@@ -47,11 +49,7 @@ QUrl LoopbackHttpServer::origin() const
 
 QUrl LoopbackHttpServer::refusingOrigin()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
 }
 
 void LoopbackHttpServer::readRequest(QTcpSocket *client)
@@ -67,6 +65,8 @@ void LoopbackHttpServer::readRequest(QTcpSocket *client)
         return;
     if (m_answer == Answer::Endless)
         return streamWithoutEnd(client);
+    if (m_answer == Answer::RedirectThenHangUp)
+        return redirectThenHangUp(client);
     if (m_answer == Answer::Raw) {
         client->write(m_body);
         client->disconnectFromHost();
@@ -87,4 +87,16 @@ void LoopbackHttpServer::streamWithoutEnd(QTcpSocket *client)
         if (client->bytesToWrite() == 0)
             client->write(repeated);
     });
+}
+
+// Numbered by the requests so far, so that a request sent twice shows.
+void LoopbackHttpServer::redirectThenHangUp(QTcpSocket *client)
+{
+    if (client->property("redirected").toBool())
+        return client->disconnectFromHost();
+    client->setProperty("redirected", true);
+    client->setProperty("head", QByteArray());
+    connect(client, &QTcpSocket::readyRead, this, [this, client] { readRequest(client); });
+    client->write("HTTP/1.1 302 Found\r\nLocation: /next" + QByteArray::number(requestLines.size())
+                  + "\r\nContent-Length: 0\r\n\r\n");
 }

@@ -25,6 +25,10 @@ public:
                           const QByteArray &repeated = QByteArray(64 * 1024, 'x'));
     // Requests are answered with these bytes, whatever they are, and the connection closed.
     void answerRaw(const QByteArray &bytes);
+    // What answerRaw() may be given instead of bytes: each connection's first
+    // request is redirected to a path not asked for before, with the connection
+    // kept open; the next request on it is met with the connection closed.
+    static inline const QByteArray kRedirectThenHangUp = QByteArrayLiteral("redirect, then hang up");
 
     // http://127.0.0.1:<port>
     QUrl origin() const;
@@ -38,10 +42,11 @@ public:
     static const QByteArray kEndlessBodyStart;
 
 private:
-    enum class Answer { Reply, Nothing, Endless, Raw };
+    enum class Answer { Reply, Nothing, Endless, Raw, RedirectThenHangUp };
 
     void readRequest(QTcpSocket *client);
     void streamWithoutEnd(QTcpSocket *client);
+    void redirectThenHangUp(QTcpSocket *client);
 
     QTcpServer m_server;
     Answer m_answer = Answer::Reply;
