@@ -53,6 +53,8 @@ qint64 Playback::playedUSecs() const
 
 void Playback::stop()
 {
+    if (m_ended)
+        return;
     m_playOutCheck.stop();
     m_sink->stop();
     end();
