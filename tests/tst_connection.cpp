@@ -15,6 +15,7 @@
 #include "platform/Timer.h"
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackNode.h"
 #include "support/RecordingSpeaker.h"
 
 #include <QAction>
@@ -102,11 +103,9 @@ private slots:
         FreshRun::openStore();
         m_speaker = std::make_unique<RecordingSpeaker>();
         m_node = std::make_unique<QTcpServer>();
-        QVERIFY(m_node->listen(QHostAddress::LocalHost));
         m_console = Talvorek::instance();
         gCallsign = kCallsign;
-        gAddress = QStringLiteral("127.0.0.1");
-        gPort = m_node->serverPort();
+        QVERIFY(listenAsTheNode(*m_node));
     }
 
     void cleanup()

@@ -16,6 +16,7 @@
 #include "platform/Timer.h"
 #include "support/ConsoleProbe.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackPorts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -408,7 +409,7 @@ private:
     QTcpSocket *connectToNode()
     {
         m_node = std::make_unique<QTcpServer>();
-        if (!m_node->listen(QHostAddress::LocalHost))
+        if (!listenOnLoopback(*m_node))
             return nullptr;
         platform::TcpSocket *socket = m_console->TelnetSocket1;
         QSignalSpy connected(socket, &platform::TcpSocket::connected);

@@ -10,11 +10,11 @@
 #include "platform/Timer.h"
 #include "support/FakeSmtpServer.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackPorts.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -218,10 +218,8 @@ private slots:
             fake.replies.insert(verb, reply);
         if (server == Server::HangsUp)
             fake.greeting = FakeSmtpServer::kDrop;
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 closedPort = closed.serverPort();
-        closed.close();
+        const quint16 closedPort = freeLoopbackPort();
+        QVERIFY(closedPort != 0);
 
         QPointer<SendMailDialog> dialog = SendMailDialog::create();
         QStringList record;

@@ -16,6 +16,7 @@
 #include "platform/BevelButton.h"
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackNode.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -437,11 +438,9 @@ private slots:
         QCOMPARE(dialog->Callsign->text(), shown);
 
         dialog->SavePushButton->click();
-        // The loopback node's port is beyond what the dialog may store.
+        // Save took the node from the dialog; the test's own replaces it.
         QTcpServer node;
-        QVERIFY(node.listen(QHostAddress::LocalHost));
-        gAddress = QStringLiteral("127.0.0.1");
-        gPort = node.serverPort();
+        QVERIFY(listenAsTheNode(node));
         m_console->ConnectBtn->click();
 
         QTRY_VERIFY(node.hasPendingConnections());
@@ -697,17 +696,14 @@ private slots:
     void saveWhileConnectedLogsOff()
     {
         QTcpServer node;
-        QVERIFY(node.listen(QHostAddress::LocalHost));
+        QVERIFY(listenAsTheNode(node));
         gCallsign = QStringLiteral("OLDCALL");
-        gAddress = QStringLiteral("127.0.0.1");
-        gPort = node.serverPort();
         m_console->ConnectBtn->click();
         QTRY_VERIFY(node.hasPendingConnections());
         QTcpSocket *line = node.nextPendingConnection();
         QVERIFY(receives(line, "OLDCALL\r\n"));
         PreferencesWindow *dialog = PreferencesWindow::instance();
         dialog->Callsign->setText("NEWCALL");
-        dialog->Port->setText("23"); // the loopback node's port is beyond what the store holds
 
         dialog->SavePushButton->click();
 

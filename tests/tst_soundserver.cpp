@@ -9,6 +9,7 @@
 #include "platform/Speaker.h"
 #include "platform/TextArea.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackNode.h"
 #include "support/PrivateSoundServer.h"
 #include "support/SoundRecorder.h"
 #include "support/TestFolders.h"
@@ -146,12 +147,10 @@ private:
     // Connects the console, Voice on, to a node of the test's own.
     static QTcpSocket *connectConsole(QTcpServer &nodeServer)
     {
-        if (!nodeServer.listen(QHostAddress::LocalHost))
-            return nullptr;
         Talvorek *console = Talvorek::instance();
         gCallsign = QStringLiteral("N0CALL");
-        gAddress = QStringLiteral("127.0.0.1");
-        gPort = nodeServer.serverPort();
+        if (!listenAsTheNode(nodeServer))
+            return nullptr;
         console->VoiceBtn->setValue(true);
         console->ConnectBtn->click();
         if (!QTest::qWaitFor([&] { return nodeServer.hasPendingConnections(); }))

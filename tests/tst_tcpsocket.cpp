@@ -1,4 +1,5 @@
 #include "platform/TcpSocket.h"
+#include "support/LoopbackPorts.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -33,7 +34,7 @@ private:
 void TestTcpSocket::init()
 {
     m_server = std::make_unique<QTcpServer>();
-    QVERIFY(m_server->listen(QHostAddress::LocalHost));
+    QVERIFY(listenOnLoopback(*m_server));
 }
 
 QTcpSocket *TestTcpSocket::connectToServer(TcpSocket &socket)

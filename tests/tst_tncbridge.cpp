@@ -12,6 +12,7 @@
 #include "platform/Timer.h"
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
+#include "support/LoopbackPorts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -122,7 +123,7 @@ private slots:
         m_ports.listings = 0;
         platform::setSerialPorts(&m_ports);
         m_node = std::make_unique<QTcpServer>();
-        QVERIFY(m_node->listen(QHostAddress::LocalHost));
+        QVERIFY(listenOnLoopback(*m_node));
     }
 
     void cleanup()
