@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace Prefs {
 
@@ -140,43 +139,32 @@ Claim claimOn(const Entry<Value> &entry, const QSet<QByteArray> &owned)
     return owned.contains(entry.name) ? Claim::Owned : Claim::Unknown;
 }
 
-// One run through the entries: those of one claim, or all of them, each
-// record written only when it ends within the bound.
-struct Pass
-{
-    std::optional<Claim> claim;
-    const QSet<QByteArray> &owned;
-    qint64 bound;
-
-    template<typename Value>
-    bool takes(const Entry<Value> &entry) const
-    {
-        return !claim || *claim == claimOn(entry, owned);
-    }
-};
-
-template<typename Value>
-void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, const Pass &pass)
+// The records of the entries that `takes` accepts, each written only when it
+// ends within the bound.
+template<typename Value, typename Takes>
+void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, const Takes &takes,
+                   qint64 bound)
 {
     for (const Entry<Value> &entry : list) {
-        if (!pass.takes(entry))
+        if (!takes(entry))
             continue;
         const qsizetype start = file.size();
         writeHeader(file, type, entry);
         writeValue(file, entry);
-        if (file.size() > pass.bound)
+        if (file.size() > bound)
             file.truncate(start);
     }
 }
 
-void appendRecords(QByteArray &file, const Entries &entries, const Pass &pass)
+template<typename Takes>
+void appendRecords(QByteArray &file, const Entries &entries, const Takes &takes, qint64 bound)
 {
-    appendRecords(file, BooleanRecord, entries.booleans, pass);
-    appendRecords(file, DoubleRecord, entries.doubles, pass);
-    appendRecords(file, IntegerRecord, entries.integers, pass);
-    appendRecords(file, SingleRecord, entries.singles, pass);
-    appendRecords(file, TextRecord, entries.texts, pass);
-    appendRecords(file, ColourRecord, entries.colours, pass);
+    appendRecords(file, BooleanRecord, entries.booleans, takes, bound);
+    appendRecords(file, DoubleRecord, entries.doubles, takes, bound);
+    appendRecords(file, IntegerRecord, entries.integers, takes, bound);
+    appendRecords(file, SingleRecord, entries.singles, takes, bound);
+    appendRecords(file, TextRecord, entries.texts, takes, bound);
+    appendRecords(file, ColourRecord, entries.colours, takes, bound);
 }
 
 // Reads from a byte array without ever passing its end: a read that the
@@ -235,15 +223,17 @@ void appendIfWhole(QList<Entry<Value>> &list, const Cursor &in, Entry<Value> ent
 QByteArray write(const Entries &entries, const QSet<QByteArray> &owned)
 {
     QByteArray file;
-    appendRecords(file, entries, {std::nullopt, owned, std::numeric_limits<qint64>::max()});
+    appendRecords(file, entries, [](const auto &) { return true; }, std::numeric_limits<qint64>::max());
     if (file.size() <= kReadBound)
         return file;
     // Whatever passes the bound would be lost at the next start: the values
     // the program uses this run are kept, then the settings it reads only on
     // demand, and names it does not know make way.
     file.clear();
-    for (const Claim claim : {Claim::Asked, Claim::Owned, Claim::Unknown})
-        appendRecords(file, entries, {claim, owned, kReadBound});
+    for (const Claim claim : {Claim::Asked, Claim::Owned, Claim::Unknown}) {
+        const auto ofClaim = [&](const auto &entry) { return claimOn(entry, owned) == claim; };
+        appendRecords(file, entries, ofClaim, kReadBound);
+    }
     return file;
 }
 
