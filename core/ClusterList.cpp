@@ -9,16 +9,25 @@ namespace {
 
 constexpr int kFieldCount = 4;
 
+// The text as UTF-8, or nothing when the bytes are not valid UTF-8. Stateless,
+// so that a sequence cut off at the end counts as an error rather than
+// waiting for more bytes.
+std::optional<QString> fromValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
 }
 
 // Latin-1 for a file that is not valid UTF-8: a list written by an older
-// editor keeps its accented names. Stateless, so that a sequence cut off at
-// the end counts as an error rather than waiting for more bytes.
+// editor keeps its accented names.
 ClusterListEncoding clusterListEncoding(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes); // decoding is what finds the errors
-    return utf8.hasError() ? ClusterListEncoding::Latin1 : ClusterListEncoding::Utf8;
+    return fromValidUtf8(bytes) ? ClusterListEncoding::Utf8 : ClusterListEncoding::Latin1;
 }
 
 std::optional<QByteArray> encodedForClusterList(const QString &text, ClusterListEncoding encoding)
@@ -32,8 +41,8 @@ std::optional<QByteArray> encodedForClusterList(const QString &text, ClusterList
 
 ClusterList parseClusterList(const QByteArray &bytes)
 {
-    QString text = clusterListEncoding(bytes) == ClusterListEncoding::Utf8 ? QString::fromUtf8(bytes)
-                                                                           : QString::fromLatin1(bytes);
+    const std::optional<QString> utf8 = fromValidUtf8(bytes);
+    QString text = utf8 ? *utf8 : QString::fromLatin1(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // An empty file is one empty piece: the lists keep their single empty
