@@ -115,6 +115,14 @@ public:
     QString refusedBody;
 };
 
+// Hands the message to the client for a server on the loopback.
+void sendOnLoopback(SmtpClient &client, quint16 port, const EmailMessage &message)
+{
+    client.setAddress(QStringLiteral("127.0.0.1"));
+    client.setPort(port);
+    client.sendMail(message);
+}
+
 // Debian's aiosmtpd on a free loopback port, offering SMTPUTF8 (-u). Its
 // Debugging handler prints every message it receives on stdout; with -d it
 // logs the envelope on stderr.
@@ -429,9 +437,7 @@ private slots:
 
         SmtpClient client;
         EventLog events(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(m_server.port());
-        client.sendMail(message(from, to, subject, body));
+        sendOnLoopback(client, m_server.port(), message(from, to, subject, body));
         QVERIFY(events.lines.isEmpty()); // nothing from inside the call
         QTRY_VERIFY(events.ended());
         QTRY_VERIFY(m_server.hasMessage());
@@ -496,9 +502,7 @@ private slots:
 
         SmtpClient client;
         EventLog events(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(m_server.port());
-        client.sendMail(alert);
+        sendOnLoopback(client, m_server.port(), alert);
         QTRY_VERIFY(events.ended());
 
         QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
@@ -545,11 +549,9 @@ private slots:
             fake.replies.insert("EHLO", ehlo);
         SmtpClient client;
         EventLog events(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(fake.port());
         EmailMessage alert = anAlert(body);
         alert.fromAddress = from;
-        client.sendMail(alert);
+        sendOnLoopback(client, fake.port(), alert);
         QTRY_VERIFY(events.ended());
 
         QCOMPARE(events.lines.mid(1), QStringList({"sent", "error 102"}));
@@ -594,9 +596,7 @@ private slots:
             fake.replies.insert("EHLO", ehlo);
         SmtpClient client;
         EventLog events(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(fake.port());
-        client.sendMail(message(from, {to}, QStringLiteral("S"), QStringLiteral("73")));
+        sendOnLoopback(client, fake.port(), message(from, {to}, QStringLiteral("S"), QStringLiteral("73")));
         QTRY_VERIFY(events.ended());
 
         QCOMPARE(events.lines.mid(1), QStringList({"server 0 " + refusal, "error 102"}));
@@ -663,9 +663,7 @@ private slots:
 
         SmtpClient client;
         EventLog log(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(fake.port());
-        client.sendMail(anAlert());
+        sendOnLoopback(client, fake.port(), anAlert());
         QTRY_VERIFY(log.ended());
 
         QCOMPARE(log.lines, events);
@@ -714,9 +712,7 @@ private slots:
             fake.replies.insert("EHLO", ehlo);
         SmtpClient client;
         EventLog log(client);
-        client.setAddress(QStringLiteral("127.0.0.1"));
-        client.setPort(fake.port());
-        client.sendMail(anAlert());
+        sendOnLoopback(client, fake.port(), anAlert());
         QTRY_VERIFY(fake.clientLeft());
 
         QTRY_COMPARE(log.lines, events);
