@@ -10,6 +10,7 @@
 
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
+#include "platform/FliteSpeaker.h"
 #include "platform/FliteVoice.h"
 #include "platform/Speaker.h"
 
@@ -64,10 +65,10 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     printSynthesis();
 
-    const std::unique_ptr<platform::Speaker> speaker(platform::newFliteSpeaker(nullptr));
-    SpeechQueue queue(*speaker);
+    platform::FliteSpeaker speaker;
+    SpeechQueue queue(speaker);
     int textsEnded = 0;
-    QObject::connect(speaker.get(), &platform::Speaker::finished, [&] { ++textsEnded; });
+    QObject::connect(&speaker, &platform::Speaker::finished, [&] { ++textsEnded; });
 
     // A spot every so often, as a busy node sends them; the run ends when the
     // last has been spoken.

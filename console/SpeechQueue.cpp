@@ -5,10 +5,11 @@
 namespace {
 
 // Generous, as the watchdog cuts the text off when it moves on: time to start
-// up, and more than any voice needs per character.
+// up, and more than most voices need per character.
+constexpr int kStartUpMs = 3000;
 int watchdogPeriodFor(const QString &text)
 {
-    return 3000 + 150 * int(text.size());
+    return kStartUpMs + 150 * int(text.size());
 }
 
 }
@@ -19,6 +20,11 @@ SpeechQueue::SpeechQueue(platform::Speaker &speaker, QObject *parent)
 {
     connect(m_speaker, &platform::Speaker::finished, this, &SpeechQueue::spoken);
     connect(&m_watchdog, &platform::Timer::action, this, &SpeechQueue::spoken);
+    // A voice that knows how long its text sounds is given all of it.
+    connect(m_speaker, &platform::Speaker::playing, this, [this](int milliseconds) {
+        if (m_speaking)
+            m_watchdog.setPeriod(kStartUpMs + milliseconds);
+    });
 }
 
 void SpeechQueue::say(const QStringList &texts)

@@ -31,7 +31,8 @@ public:
     bool isSpeaking() const { return m_speaking; }
     int waitingCount() const { return int(m_waiting.size()); }
 
-    // Moves on when the speaker does not report the end of a text in time.
+    // Moves on when the speaker does not report the end of a text in time: an
+    // engine that has fallen silent.
     platform::Timer &watchdog() { return m_watchdog; }
 
 private:

@@ -21,6 +21,7 @@
 #include "platform/HelpTag.h"
 #include "platform/PushButton.h"
 #include "platform/SerialPorts.h"
+#include "platform/Speaker.h"
 #include "platform/StaticText.h"
 #include "platform/SystemIcons.h"
 #include "platform/TabPanel.h"
@@ -595,6 +596,8 @@ void Talvorek::VoiceBtn_Action()
     gSpeech = VoiceBtn->value();
     showSpeaker(VoiceToolbarItem, gSpeech);
     PhoneticBtn->setEnabled(gSpeech);
+    if (gSpeech)
+        platform::speaker(); // finds the voice before the first spot, so that one voice says it all
 }
 
 void Talvorek::Clearbtn_Action()

@@ -1,108 +1,46 @@
 #include "platform/Speaker.h"
 
-#include "platform/SpeechEngine.h"
+#include "platform/DispatcherSpeaker.h"
+#include "platform/FliteSpeaker.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTextToSpeech>
-
-#include <memory>
-#include <utility>
 
 namespace platform {
 
 namespace {
 
-// speech-dispatcher, where its daemon runs.
-class SpeechDispatcher final : public SpeechEngine
+// Speaks through speech-dispatcher while its daemon answers. The voice built
+// into the program speaks until the daemon has been found, where none runs,
+// and while the daemon has yet to answer what it was asked last, so that a
+// hung engine is passed by.
+class SystemSpeaker final : public Speaker
 {
 public:
-    explicit SpeechDispatcher(QTextToSpeech *engine)
-        : m_engine(engine)
-    {
-        m_engine->setParent(this);
-        connect(m_engine, &QTextToSpeech::stateChanged, this, &SpeechEngine::stateChanged);
-        connect(m_engine, &QTextToSpeech::errorOccurred, this, &SpeechEngine::errorOccurred);
-    }
-
-    // Nothing where the daemon does not answer.
-    static SpeechDispatcher *ifRunning()
-    {
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
-            return nullptr;
-        auto engine = std::make_unique<QTextToSpeech>(QStringLiteral("speechd"));
-        if (engine->state() == QTextToSpeech::Error)
-            return nullptr;
-        return new SpeechDispatcher(engine.release());
-    }
-
-    void say(const QString &text) override { m_engine->say(text); }
-
-private:
-    QTextToSpeech *m_engine;
-};
-
-// Ends each text exactly once: at the engine's Ready or error. Until the
-// engine is busy with a text, a Ready that follows a text cut off belongs to
-// that one.
-class EngineSpeaker final : public Speaker
-{
-public:
-    EngineSpeaker(SpeechEngine *engine, QObject *parent)
+    explicit SystemSpeaker(QObject *parent)
         : Speaker(parent)
-        , m_engine(engine)
+        , m_flite(new FliteSpeaker(this))
+        , m_dispatcher(new DispatcherSpeaker(this))
     {
-        m_engine->setParent(this);
-        connect(m_engine, &SpeechEngine::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Speaking)
-                engineBusyWithText();
-            else if (state == QTextToSpeech::Ready)
-                readyReported();
-        });
-        // The Error state comes with errorOccurred, which alone counts.
-        connect(m_engine, &SpeechEngine::errorOccurred, this, &EngineSpeaker::endText);
+        for (Speaker *voice : {static_cast<Speaker *>(m_flite), static_cast<Speaker *>(m_dispatcher)})
+            connect(voice, &Speaker::finished, this, &Speaker::finished);
+        connect(m_flite, &Speaker::playing, this, &Speaker::playing);
     }
 
     void say(const QString &text) override
     {
-        if (m_saying) // cut off: its Ready may follow
-            m_readyOfTheTextBefore = true;
-        ++m_textNumber;
-        m_saying = true;
-        m_engine->say(text);
+        if (m_dispatcher->isAnswering()) {
+            m_flite->stop();
+            m_dispatcher->say(text);
+        } else {
+            m_dispatcher->stop();
+            m_flite->say(text);
+        }
     }
 
 private:
-    void engineBusyWithText()
-    {
-        m_readyOfTheTextBefore = false; // whatever comes now is this text's
-    }
-
-    void readyReported()
-    {
-        if (!std::exchange(m_readyOfTheTextBefore, false))
-            endText();
-    }
-
-    void endText()
-    {
-        if (!std::exchange(m_saying, false))
-            return;
-        // Never from inside say(): the engine may report from inside its own.
-        const quint64 ended = m_textNumber;
-        QMetaObject::invokeMethod(
-            this,
-            [this, ended] {
-                if (ended == m_textNumber)
-                    emit finished();
-            },
-            Qt::QueuedConnection);
-    }
-
-    SpeechEngine *m_engine;
-    quint64 m_textNumber = 0;
-    bool m_saying = false;
-    bool m_readyOfTheTextBefore = false; // may still come
+    FliteSpeaker *m_flite;
+    DispatcherSpeaker *m_dispatcher;
 };
 
 Speaker *installed = nullptr;
@@ -113,19 +51,16 @@ Speaker &speaker()
 {
     if (installed)
         return *installed;
-    // Owned by the application, so that the engine ends before the application does.
+    // Owned by the application, so that the voices end before the application does.
     static QPointer<Speaker> system;
-    if (!system) {
-        QObject *application = QCoreApplication::instance();
-        SpeechEngine *dispatcher = SpeechDispatcher::ifRunning();
-        system = dispatcher ? newSpeaker(dispatcher, application) : newFliteSpeaker(application);
-    }
+    if (!system)
+        system = newSystemSpeaker(QCoreApplication::instance());
     return *system;
 }
 
-Speaker *newSpeaker(SpeechEngine *engine, QObject *parent)
+Speaker *newSystemSpeaker(QObject *parent)
 {
-    return new EngineSpeaker(engine, parent);
+    return new SystemSpeaker(parent);
 }
 
 void setSpeaker(Speaker *replacement)

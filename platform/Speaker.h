@@ -5,8 +5,6 @@
 
 namespace platform {
 
-class SpeechEngine;
-
 // The speech synthesiser. Saying a text cuts off any speech in progress; callers
 // wait for finished() before they say the next one.
 class Speaker : public QObject
@@ -22,14 +20,15 @@ signals:
     // inside say(), nor for a text cut off by the next; an engine that falls
     // silent may never emit it, and callers move on by themselves.
     void finished();
+    // The text last said is being played, and sounds this long.
+    void playing(int milliseconds);
 };
 
 // The speaker in use: the system's unless a test installed another.
 Speaker &speaker();
-// A speaker with the voice built into the program, played by our own output.
-Speaker *newFliteSpeaker(QObject *parent);
-// A speaker on the given engine, which it takes over.
-Speaker *newSpeaker(SpeechEngine *engine, QObject *parent);
+// The system's speaker: speech-dispatcher where its daemon already runs and
+// answers, else the voice built into the program.
+Speaker *newSystemSpeaker(QObject *parent);
 // Installs a speaker without taking ownership; nullptr goes back to the system's.
 void setSpeaker(Speaker *replacement);
 

@@ -1,17 +1,17 @@
+#include "console/SpeechQueue.h"
 #include "console/Talvorek.h"
 #include "console/SpokenCallsign.h"
-#include "core/Globals.h"
 #include "platform/CheckBox.h"
+#include "platform/FliteSpeaker.h"
 #include "platform/FliteVoice.h"
 #include "platform/Playback.h"
-#include "platform/PushButton.h"
 #include "platform/Sound.h"
 #include "platform/Speaker.h"
 #include "platform/TextArea.h"
 #include "support/FreshRun.h"
-#include "support/LoopbackNode.h"
 #include "support/PrivateSoundServer.h"
 #include "support/SoundRecorder.h"
+#include "support/SpeakingConsole.h"
 #include "support/TestFolders.h"
 
 #include <QPointer>
@@ -77,17 +77,17 @@ private slots:
         QFETCH(bool, phonetic);
         FreshRun run;
         FreshRun::openStore();
-        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
-        platform::setSpeaker(flite.get());
+        platform::FliteSpeaker flite;
+        platform::setSpeaker(&flite);
         const auto uninstall = qScopeGuard([] { platform::setSpeaker(nullptr); });
         QTcpServer nodeServer;
-        QTcpSocket *node = connectConsole(nodeServer);
+        QTcpSocket *node = connectSpeakingConsole(nodeServer);
         QVERIFY(node);
         Talvorek::instance()->PhoneticBtn->setValue(phonetic);
 
         // A spot line with a blank callsign column says "Spotted" alone.
-        const int spottedAlone = heard(*flite, [&] { node->write(spotLine("")); }, 1);
-        const int spot = heard(*flite, [&] { node->write(spotLine(callsign.toLatin1())); }, 2);
+        const int spottedAlone = heard(flite, [&] { node->write(spotLine("")); }, 1);
+        const int spot = heard(flite, [&] { node->write(spotLine(callsign.toLatin1())); }, 2);
         // Speech comes and goes in 10 ms stretches: some leeway.
         const int callsignWave = SoundRecorder::soundMilliseconds(
             platform::fliteWave(SpokenCallsign::announcement(callsign, phonetic).at(1)).samples);
@@ -100,15 +100,15 @@ private slots:
     // The watchdog says the next text over one that runs too long.
     void aTextSaidOverIsCutOffAndNeverEnds()
     {
-        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
+        platform::FliteSpeaker flite;
         const QString longText = SpokenCallsign::phonetic(QStringLiteral("VP8/G3ABC/MM"));
-        QSignalSpy ends(flite.get(), &platform::Speaker::finished);
+        QSignalSpy ends(&flite, &platform::Speaker::finished);
         SoundRecorder recorder;
         QVERIFY(recorder.start());
 
-        flite->say(longText);
+        flite.say(longText);
         QTest::qWait(500);
-        flite->say(QStringLiteral("Spotted"));
+        flite.say(QStringLiteral("Spotted"));
         QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 30000);
         QTest::qWait(4000); // as long as the rest of the long text would take
 
@@ -121,16 +121,31 @@ private slots:
                  qPrintable(QStringLiteral("%1 ms heard").arg(heardInAll)));
     }
 
+    // A callsign that the voice takes longer over than the watchdog's first
+    // guess is heard whole while the next spot waits.
+    void aLongWaveIsPlayedWholeWhileTheNextWaits()
+    {
+        platform::FliteSpeaker flite;
+        SpeechQueue queue(flite);
+        QSignalSpy ends(&flite, &platform::Speaker::finished);
+
+        queue.say(SpokenCallsign::announcement(QStringLiteral("&&&&&&&&&&&&"), false));
+        queue.say(SpokenCallsign::announcement(QStringLiteral("K1A"), false));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.isSpeaking(), 30000);
+
+        QCOMPARE(ends.count(), 4); // a text said over never ends
+    }
+
     void spotsAfterTheServerHasGoneAreShownAndPassedOver()
     {
         FreshRun run;
         FreshRun::openStore();
-        const std::unique_ptr<platform::Speaker> flite(platform::newFliteSpeaker(nullptr));
-        platform::setSpeaker(flite.get());
+        platform::FliteSpeaker flite;
+        platform::setSpeaker(&flite);
         const auto uninstall = qScopeGuard([] { platform::setSpeaker(nullptr); });
-        QSignalSpy spoken(flite.get(), &platform::Speaker::finished);
+        QSignalSpy spoken(&flite, &platform::Speaker::finished);
         QTcpServer nodeServer;
-        QTcpSocket *node = connectConsole(nodeServer);
+        QTcpSocket *node = connectSpeakingConsole(nodeServer);
         QVERIFY(node);
 
         node->write(spotLine("K1ABC"));
@@ -144,20 +159,6 @@ private slots:
     }
 
 private:
-    // Connects the console, Voice on, to a node of the test's own.
-    static QTcpSocket *connectConsole(QTcpServer &nodeServer)
-    {
-        Talvorek *console = Talvorek::instance();
-        gCallsign = QStringLiteral("N0CALL");
-        if (!listenAsTheNode(nodeServer))
-            return nullptr;
-        console->VoiceBtn->setValue(true);
-        console->ConnectBtn->click();
-        if (!QTest::qWaitFor([&] { return nodeServer.hasPendingConnections(); }))
-            return nullptr;
-        return nodeServer.nextPendingConnection();
-    }
-
     // How long the speakers sound while `act` has the speaker say `texts` texts.
     template<typename Act>
     static int heard(platform::Speaker &speaker, Act act, int texts)
@@ -171,11 +172,6 @@ private:
             return -1;
         QTest::qWait(300); // the last of it reaches the recording
         return SoundRecorder::soundMilliseconds(recorder.stop());
-    }
-
-    static QByteArray spotLine(const char *dxCallsign)
-    {
-        return QByteArray("DX de N0TEST:    14025.0  ") + QByteArray(dxCallsign).leftJustified(13) + "cw\a\r\n";
     }
 
     PrivateSoundServer m_server;

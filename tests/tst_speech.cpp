@@ -2,86 +2,10 @@
 #include "console/SpokenCallsign.h"
 #include "platform/FliteVoice.h"
 #include "platform/Speaker.h"
-#include "platform/SpeechEngine.h"
 #include "support/RecordingSpeaker.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
-#include <utility>
-
-namespace {
-
-// Plays speech-dispatcher as Qt reaches it: each report comes from the
-// daemon's thread as an event of its own, and cutting a text off reports
-// Ready for it. A text is spoken until the test ends it; a text the daemon
-// refuses fails inside say(), with an error and no Ready.
-class FakeEngine final : public platform::SpeechEngine
-{
-    Q_OBJECT
-public:
-    void say(const QString &text) override
-    {
-        if (m_speaking) {
-            cut << said.last();
-            post(QTextToSpeech::Ready);
-        }
-        said << text;
-        m_speaking = !failing.contains(text);
-        if (m_speaking) {
-            post(QTextToSpeech::Speaking);
-            return;
-        }
-        emit stateChanged(QTextToSpeech::Error);
-        emit errorOccurred();
-    }
-
-    bool isSpeaking() const { return m_speaking; }
-    void endSpeech()
-    {
-        m_speaking = false;
-        post(QTextToSpeech::Ready);
-    }
-
-    QStringList failing;
-    QStringList said;
-    QStringList cut;
-
-private:
-    void post(QTextToSpeech::State state)
-    {
-        QMetaObject::invokeMethod(this, [this, state] { emit stateChanged(state); }, Qt::QueuedConnection);
-    }
-
-    bool m_speaking = false;
-};
-
-const QList<QStringList> kThreeSpots = {
-    SpokenCallsign::announcement("K1A", true),
-    SpokenCallsign::announcement("N2B", true),
-    SpokenCallsign::announcement("W3C", true),
-};
-
-QStringList allTexts(const QList<QStringList> &announcements)
-{
-    QStringList texts;
-    for (const QStringList &announcement : announcements)
-        texts << announcement;
-    return texts;
-}
-
-// Lets the engine speak each text it has whole until nothing more is said.
-void speakEverything(FakeEngine &engine)
-{
-    for (int turn = 0; turn < 100; ++turn) {
-        QCoreApplication::processEvents();
-        if (engine.isSpeaking())
-            engine.endSpeech();
-    }
-}
-
-}
 
 class TestSpeech : public QObject
 {
@@ -97,12 +21,11 @@ private slots:
     void dropsTheOldestWaitingAnnouncement();
     void watchdogMovesOnFromASilentEngine();
     void lateFinishAfterTheWatchdogIsIgnored();
+    void aPlayingTextIsGivenItsWholeLength();
 
     void theBuiltInVoiceSaysEveryCallsignWhole_data();
     void theBuiltInVoiceSaysEveryCallsignWhole();
 
-    void eachTextEndsOnceWhenSomeFail();
-    void aTextCutOffByTheWatchdogDoesNotEndTheNext();
 };
 
 void TestSpeech::spokenCallsign_data()
@@ -227,6 +150,23 @@ void TestSpeech::lateFinishAfterTheWatchdogIsIgnored()
     QCOMPARE(speaker.said, QStringList({"one", "two"}));
 }
 
+void TestSpeech::aPlayingTextIsGivenItsWholeLength()
+{
+    RecordingSpeaker speaker;
+    SpeechQueue queue(speaker);
+
+    queue.say({"Spotted", " & & & & & & & & & & & &"});
+    const int firstGuess = queue.watchdog().period();
+    speaker.play(firstGuess * 2);
+    QVERIFY(queue.watchdog().isArmed());
+    QVERIFY(queue.watchdog().period() > firstGuess * 2);
+
+    speaker.finish();
+    speaker.play(firstGuess * 2); // a report that comes after the end arms nothing
+    speaker.finish();
+    QVERIFY(!queue.watchdog().isArmed());
+}
+
 void TestSpeech::theBuiltInVoiceSaysEveryCallsignWhole_data()
 {
     QTest::addColumn<QString>("text");
@@ -254,42 +194,6 @@ void TestSpeech::theBuiltInVoiceSaysEveryCallsignWhole()
     const double seconds = wave.format.durationForBytes(qint32(wave.samples.size())) / 1e6;
     QVERIFY2(seconds > 0.15 * double(words) && seconds < 0.67 * double(words) + 0.3,
              qPrintable(QStringLiteral("%1 s for %2 words").arg(seconds).arg(words)));
-}
-
-// Three spots, two of whose callsigns the engine refuses: every text after a
-// failed one is still spoken whole and in order.
-void TestSpeech::eachTextEndsOnceWhenSomeFail()
-{
-    auto *engine = new FakeEngine;
-    engine->failing = QStringList{" kilo one alpha", " whiskey three charlie"};
-    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
-    QSignalSpy ends(speaker.get(), &platform::Speaker::finished);
-    SpeechQueue queue(*speaker);
-
-    for (const QStringList &announcement : kThreeSpots)
-        queue.say(announcement);
-    speakEverything(*engine);
-
-    QCOMPARE(engine->said, allTexts(kThreeSpots));
-    QCOMPARE(engine->cut, QStringList());
-    QCOMPARE(ends.count(), engine->said.size());
-    QVERIFY(!queue.isSpeaking());
-}
-
-void TestSpeech::aTextCutOffByTheWatchdogDoesNotEndTheNext()
-{
-    auto *engine = new FakeEngine;
-    const std::unique_ptr<platform::Speaker> speaker(platform::newSpeaker(engine, nullptr));
-    SpeechQueue queue(*speaker);
-
-    queue.say(kThreeSpots.at(0));
-    QCoreApplication::processEvents();
-    queue.watchdog().fire(); // the engine took too long over "Spotted"
-    queue.say(kThreeSpots.at(1));
-    speakEverything(*engine);
-
-    QCOMPARE(engine->said, allTexts(kThreeSpots.mid(0, 2)));
-    QCOMPARE(engine->cut, QStringList({"Spotted"}));
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)
