@@ -72,13 +72,19 @@ QString upperCase(const QString &text)
     return upper;
 }
 
+bool isPoleWord(const QString &locator)
+{
+    const QString upper = upperCase(locator);
+    return upper == u"N POLE" || upper == u"S POLE";
+}
+
 }
 
 QString LocatorToLatLon(const QString &locator)
 {
-    QString upper = upperCase(locator);
-    if (upper == u"N POLE" || upper == u"S POLE")
+    if (isPoleWord(locator))
         return QString();
+    QString upper = upperCase(locator);
 
     double h = 0;
     switch (locator.size()) {
@@ -104,6 +110,11 @@ QString LocatorToLatLon(const QString &locator)
                  + (code(upper[5]) - 65 + h) / 24;
     }
     return upper + u',' + NumberText::fromNumber(latitude) + u',' + NumberText::fromNumber(longitude);
+}
+
+bool isPlaceable(const QString &locator)
+{
+    return (locator.size() == 4 || locator.size() == 6) && !isPoleWord(locator);
 }
 
 qint32 Distance(const QString &homeLocator, const QString &dxLocator)

@@ -14,6 +14,11 @@ namespace LocatorUtil {
 // field. "N POLE" and "S POLE" give "", any other length ",0,0".
 QString LocatorToLatLon(const QString &locator);
 
+// Whether LocatorToLatLon places the locator to its square or finer: 4 or 6
+// characters and no pole word. Any other text stands for no place at all and
+// must give no distance, bearing or map.
+bool isPlaceable(const QString &locator);
+
 // Great-circle distance in whole kilometres (fraction dropped), 0 to 20004.
 qint32 Distance(const QString &homeLocator, const QString &dxLocator);
 

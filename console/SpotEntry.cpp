@@ -3,8 +3,6 @@
 #include "console/LocatorUtil.h"
 #include "console/NumberText.h"
 
-#include <algorithm>
-
 namespace SpotEntry {
 
 SpotButtonChange spotRule(const QString &dxCallsign, const QString &frequency)
@@ -16,14 +14,9 @@ SpotButtonChange spotRule(const QString &dxCallsign, const QString &frequency)
     return SpotButtonChange::Keep;
 }
 
-bool isPlaceable(const QString &locator)
-{
-    return locator.size() >= 4;
-}
-
 QString SpotLocatorSuffix(const QString &homeLocator, const QString &dxLocator)
 {
-    if (!isPlaceable(homeLocator) || !isPlaceable(dxLocator))
+    if (!LocatorUtil::isPlaceable(homeLocator) || !LocatorUtil::isPlaceable(dxLocator))
         return QString();
     return u' ' + dxLocator + u'>' + homeLocator + u' '
          + QString::number(LocatorUtil::Distance(homeLocator, dxLocator)) + QStringLiteral("Km");
@@ -31,13 +24,13 @@ QString SpotLocatorSuffix(const QString &homeLocator, const QString &dxLocator)
 
 int commentLimit(const QString &homeLocator, const QString &dxLocator)
 {
-    return std::max(0, kCommentRoom - int(SpotLocatorSuffix(homeLocator, dxLocator).size()));
+    return kCommentRoom - int(SpotLocatorSuffix(homeLocator, dxLocator).size());
 }
 
 std::optional<DistanceBearingLabels> distanceBearingLabels(const QString &homeLocator,
                                                            const QString &dxLocator)
 {
-    if (!isPlaceable(homeLocator) || !isPlaceable(dxLocator))
+    if (!LocatorUtil::isPlaceable(homeLocator) || !LocatorUtil::isPlaceable(dxLocator))
         return std::nullopt;
     const bool home = homeLocator.compare(dxLocator, Qt::CaseInsensitive) == 0;
     return DistanceBearingLabels{

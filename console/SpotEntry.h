@@ -19,14 +19,12 @@ enum class SpotButtonChange { Disable, Enable, Keep };
 // enable when the frequency reads as a number above 0; otherwise keep.
 SpotButtonChange spotRule(const QString &dxCallsign, const QString &frequency);
 
-// A locator long enough to place a station on the map (4 characters or more).
-bool isPlaceable(const QString &locator);
-
-// " DXLOC>HOMELOC 1234Km" when both locators are placeable, else "".
+// " DXLOC>HOMELOC 1234Km" when both locators are placeable (see
+// LocatorUtil::isPlaceable), else "".
 QString SpotLocatorSuffix(const QString &homeLocator, const QString &dxLocator);
 
-// The comment field's length limit: what the suffix leaves of kCommentRoom,
-// never below 0.
+// The comment field's length limit: what the suffix leaves of kCommentRoom.
+// Two placeable locators and a distance of at most 5 digits leave at least 6.
 int commentLimit(const QString &homeLocator, const QString &dxLocator);
 
 struct DistanceBearingLabels

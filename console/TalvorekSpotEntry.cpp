@@ -3,6 +3,7 @@
 #include "console/Talvorek.h"
 
 #include "console/HotButtonCommand.h"
+#include "console/LocatorUtil.h"
 #include "console/SpotEntry.h"
 #include "console/WebMap.h"
 #include "core/Globals.h"
@@ -12,8 +13,6 @@
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
 #include "platform/TextField.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -54,16 +53,14 @@ void Talvorek::Frequency_GotFocus()
 
 void Talvorek::Comment_GotFocus()
 {
-    if (!SpotEntry::isPlaceable(gLocator))
+    if (!LocatorUtil::isPlaceable(gLocator))
         return;
     const QString dxLocator = DXLocator->text();
     if (const auto labels = SpotEntry::distanceBearingLabels(gLocator, dxLocator)) {
         distancetext->setText(labels->distance);
         BearingText->setText(labels->bearing);
     }
-    // The field reads a limit of 0 as no limit at all; an overlong home
-    // locator still leaves the comment a single character.
-    Comment->setLengthLimit(std::max(1, SpotEntry::commentLimit(gLocator, dxLocator)));
+    Comment->setLengthLimit(SpotEntry::commentLimit(gLocator, dxLocator));
 }
 
 void Talvorek::SendBtn_Action()
@@ -100,7 +97,7 @@ void Talvorek::BevelButton1_Action()
 void Talvorek::showmap(const QString &locator)
 {
     // The field decides, whatever the caller passes.
-    if (!SpotEntry::isPlaceable(DXLocator->text()))
+    if (!LocatorUtil::isPlaceable(DXLocator->text()))
         return;
     if (const auto url = WebMap::mapUrl(locator))
         platform::desktop().openUrl(*url);

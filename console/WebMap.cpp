@@ -2,7 +2,6 @@
 
 #include "console/LocatorUtil.h"
 #include "console/NumberText.h"
-#include "console/SpotEntry.h"
 
 #include <QStringList>
 
@@ -10,7 +9,7 @@ namespace WebMap {
 
 std::optional<QUrl> mapUrl(const QString &locator)
 {
-    if (!SpotEntry::isPlaceable(locator))
+    if (!LocatorUtil::isPlaceable(locator))
         return std::nullopt;
     const QStringList fields = LocatorUtil::LocatorToLatLon(locator).split(u',');
     const QString latitude = fields.value(1);

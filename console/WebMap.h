@@ -8,7 +8,7 @@
 namespace WebMap {
 
 // The MapQuest map page centred on the locator's point, or nothing when the
-// locator is too short to place (fewer than 4 characters).
+// locator is not placeable (LocatorUtil::isPlaceable).
 std::optional<QUrl> mapUrl(const QString &locator);
 
 }

@@ -167,10 +167,11 @@ private slots:
 
     // An earlier build or a hand edit left line breaks in the stored command
     // and locator: each goes out as the blank the editor shows, in one line.
+    // The locator keeps 6 characters with its blank, so it is still posted.
     void storedLineBreaksGoOutAsBlanks()
     {
         Prefs::SetStringValue("ARCommand", "SH/DX\r\nBYE,", false);
-        Prefs::SetStringValue("Locator", "IO91wm\r\nBYE", false);
+        Prefs::SetStringValue("Locator", "IO\r\nBYE", false);
         // As the console's opening reads them.
         ConsoleSettings::load();
         HotButtonTable::load();
@@ -187,7 +188,7 @@ private slots:
         typeInto(m_console->Frequency, QStringLiteral("14025.0"));
         typeInto(m_console->DXLocator, QStringLiteral("FN31pr"));
         QTest::mouseClick(m_console->SpotBtn, Qt::LeftButton);
-        expectNodeReceives(node, "DX 14025.0 K1ABC FN31pr>IO91wm BYE 8577Km \r\n");
+        expectNodeReceives(node, "DX 14025.0 K1ABC FN31pr>IO BYE 4232Km \r\n");
     }
 
     void theSpotRuleEnablesSpotAsTheFrequencyIsTyped_data()
@@ -320,6 +321,7 @@ private slots:
         QTest::newRow("east of Greenwich, quiet")
             << "JO01" << false << "latlongtype=decimal&latitude=51.5&longitude=1" << QStringList();
         QTest::newRow("3 characters: no page, still a click") << "IO8" << true << "" << click;
+        QTest::newRow("5 characters: no page, still a click") << "JO62a" << true << "" << click;
         QTest::newRow("empty, quiet") << "" << false << "" << QStringList();
     }
 

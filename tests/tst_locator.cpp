@@ -27,29 +27,37 @@ void TestLocator::latLonText_data()
 {
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("text");
-    QTest::newRow("square") << "IO85" << "IO85MM,55.5,3";
-    QTest::newRow("lower case") << "io85" << "IO85MM,55.5,3";
-    QTest::newRow("east is negative") << "JO01" << "JO01MM,51.5,-1";
-    QTest::newRow("field") << "IO" << "IO55MM,55.5,9";
-    QTest::newRow("subsquare") << "IO85JK" << "IO85JK,55.4375,3.2083333333333335";
-    QTest::newRow("west") << "FN31PR" << "FN31PR,41.729166666666664,72.70833333333333";
-    QTest::newRow("mixed case subsquare") << "IO91wm" << "IO91WM,51.520833333333336,0.125";
-    QTest::newRow("north-east corner") << "RR99XX" << "RR99XX,89.97916666666667,-179.95833333333334";
-    QTest::newRow("south-west corner") << "AA00AA" << "AA00AA,-89.97916666666667,179.95833333333334";
-    QTest::newRow("north pole") << "N POLE" << "";
-    QTest::newRow("south pole any case") << "s PoLe" << "";
-    QTest::newRow("3 characters") << "IO8" << ",0,0";
-    QTest::newRow("5 characters") << "IO85X" << ",0,0";
-    QTest::newRow("empty") << "" << ",0,0";
+    QTest::addColumn<bool>("placeable");
+    QTest::newRow("square") << "IO85" << "IO85MM,55.5,3" << true;
+    QTest::newRow("lower case") << "io85" << "IO85MM,55.5,3" << true;
+    QTest::newRow("east is negative") << "JO01" << "JO01MM,51.5,-1" << true;
+    // Too coarse to give a distance worth posting.
+    QTest::newRow("field") << "IO" << "IO55MM,55.5,9" << false;
+    QTest::newRow("subsquare") << "IO85JK" << "IO85JK,55.4375,3.2083333333333335" << true;
+    QTest::newRow("west") << "FN31PR" << "FN31PR,41.729166666666664,72.70833333333333" << true;
+    QTest::newRow("mixed case subsquare") << "IO91wm" << "IO91WM,51.520833333333336,0.125" << true;
+    QTest::newRow("north-east corner") << "RR99XX" << "RR99XX,89.97916666666667,-179.95833333333334" << true;
+    QTest::newRow("south-west corner") << "AA00AA" << "AA00AA,-89.97916666666667,179.95833333333334" << true;
+    QTest::newRow("north pole") << "N POLE" << "" << false;
+    QTest::newRow("south pole any case") << "s PoLe" << "" << false;
+    QTest::newRow("3 characters") << "IO8" << ",0,0" << false;
+    QTest::newRow("5 characters") << "IO85X" << ",0,0" << false;
+    QTest::newRow("5 characters, half a subsquare typed") << "JO62a" << ",0,0" << false;
+    QTest::newRow("7 characters") << "IO91wmX" << ",0,0" << false;
+    QTest::newRow("empty") << "" << ",0,0" << false;
     // Each character keeps its place: "ß" has no one-letter upper case.
-    QTest::newRow("sharp s keeps the length") << u"\u00DF\u00DFXA"_qs << u"\u00DF\u00DFXAMM,1490.5,-2981"_qs;
+    QTest::newRow("sharp s keeps the length") << u"\u00DF\u00DFXA"_qs << u"\u00DF\u00DFXAMM,1490.5,-2981"_qs << true;
 }
 
+// The converter and the rule for what may be posted or mapped side by side, so
+// that no text the converter cannot place counts as placeable.
 void TestLocator::latLonText()
 {
     QFETCH(QString, locator);
     QFETCH(QString, text);
+    QFETCH(bool, placeable);
     QCOMPARE(LocatorUtil::LocatorToLatLon(locator), text);
+    QCOMPARE(LocatorUtil::isPlaceable(locator), placeable);
 }
 
 void TestLocator::distanceAndBearing_data()

@@ -64,7 +64,9 @@ void TestSpotEntry::commentLimit_data()
     QTest::newRow("3-character DX locator") << "IO85" << "IO8" << 28;
     QTest::newRow("empty DX locator") << "IO85" << "" << 28;
     QTest::newRow("short home locator") << "IO8" << "JO01" << 28;
-    QTest::newRow("overlong home locator") << "IO85IO85IO85IO85" << "JO01" << 0;
+    QTest::newRow("5-character DX locator") << "IO91wm" << "JO62a" << 28;
+    QTest::newRow("5-character home locator") << "IO91w" << "FN31pr" << 28;
+    QTest::newRow("overlong home locator") << "IO85IO85IO85IO85" << "JO01" << 28;
 }
 
 void TestSpotEntry::commentLimit()
@@ -90,6 +92,8 @@ void TestSpotEntry::labels_data()
     QTest::newRow("equal but for case") << "IO91WM" << "io91wm" << true << "0km" << "Home";
     QTest::newRow("3-character DX locator") << "IO85" << "IO8" << false << "" << "";
     QTest::newRow("short home locator") << "IO" << "JO01" << false << "" << "";
+    QTest::newRow("5-character DX locator") << "IO91wm" << "JO62a" << false << "" << "";
+    QTest::newRow("5-character home locator") << "IO91w" << "FN31pr" << false << "" << "";
 }
 
 void TestSpotEntry::labels()
@@ -120,6 +124,8 @@ void TestSpotEntry::spotCommand_data()
     QTest::newRow("equal locators") << "IO85" << "IO85" << "hi" << "DX 14025.0 K1ABC IO85>IO85 0Km hi";
     QTest::newRow("short DX locator") << "IO91wm" << "FN3" << "CQ" << "DX 14025.0 K1ABC CQ";
     QTest::newRow("short home locator") << "IO9" << "FN31pr" << "CQ" << "DX 14025.0 K1ABC CQ";
+    QTest::newRow("5-character DX locator") << "IO91wm" << "JO62a" << "test" << "DX 14025.0 K1ABC test";
+    QTest::newRow("5-character home locator") << "IO91w" << "FN31pr" << "CQ" << "DX 14025.0 K1ABC CQ";
     QTest::newRow("no locators, no comment") << "" << "" << "" << "DX 14025.0 K1ABC ";
     QTest::newRow("comment as typed") << "" << "" << " tnx  " << "DX 14025.0 K1ABC  tnx  ";
 }
@@ -143,7 +149,7 @@ void TestSpotEntry::mapUrl_data()
     QTest::newRow("JO01") << "JO01" << page + "latitude=51.5&longitude=1";
     QTest::newRow("IO91wm") << "IO91wm" << page + "latitude=51.520833333333336&longitude=-0.125";
     QTest::newRow("FN31pr") << "FN31pr" << page + "latitude=41.729166666666664&longitude=-72.70833333333333";
-    QTest::newRow("5 characters, not converted") << "IO85X" << page + "latitude=0&longitude=0";
+    QTest::newRow("5 characters") << "JO62a" << "";
     QTest::newRow("3 characters") << "IO8" << "";
     QTest::newRow("empty") << "" << "";
 }
