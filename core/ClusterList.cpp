@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,16 +46,18 @@ ClusterList parseClusterList(const QByteArray &bytes)
     QString text = utf8 ? *utf8 : QString::fromLatin1(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    // An empty file is one empty piece: the lists keep their single empty
-    // entry 0, as they are before any file has been read.
-    const QStringList pieces = text.split(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\r'));
+    // A file that ends in a line break leaves an empty piece after it. A last
+    // line without one is read: many editors end a file that way.
+    if (lines.constLast().isEmpty())
+        lines.removeLast();
+    // Entry 0 stays empty, so that entry k holds line k.
+    lines.prepend(QString());
 
     ClusterList list;
     QStringList *columns[kFieldCount] = {&list.address, &list.port, &list.type, &list.name};
-    for (qsizetype entry = 0; entry < pieces.size(); ++entry) {
-        // Entry k holds line k, so the last piece, the unfinished line, is
-        // never used and entry 0 stays empty.
-        const QStringList fields = entry == 0 ? QStringList() : pieces.at(entry - 1).split(QLatin1Char(','));
+    for (const QString &line : std::as_const(lines)) {
+        const QStringList fields = line.split(QLatin1Char(','));
         for (int field = 0; field < kFieldCount; ++field)
             columns[field]->append(fields.value(field));
     }

@@ -26,7 +26,7 @@ ClusterListEncoding clusterListEncoding(const QByteArray &bytes);
 std::optional<QByteArray> encodedForClusterList(const QString &text, ClusterListEncoding encoding);
 
 // The bytes are read in the list's encoding.
-// Lines end in CR, CR LF or LF. The text after the last line break is an
-// unfinished line and is not read. Each line holds up to four fields split at
-// "," and taken as they stand: a missing field is empty, later ones dropped.
+// Lines end in CR, CR LF or LF; the last line may have no line end. Each line
+// holds up to four fields split at "," and taken as they stand: a missing
+// field is empty, later ones dropped.
 ClusterList parseClusterList(const QByteArray &bytes);

@@ -42,8 +42,12 @@ void TestClusterList::parses_data()
     QTest::newRow("LF") << first + "\n" + second + "\n" << QStringList{kEmpty, kFirst, kSecond};
     QTest::newRow("LF CR is two line breaks")
         << first + "\n\r" + second + "\r" << QStringList{kEmpty, kFirst, kEmpty, kSecond};
-    QTest::newRow("unfinished last line is not read") << first + "\r" + second << QStringList{kEmpty, kFirst};
-    QTest::newRow("no line break at all") << first << QStringList{kEmpty};
+    QTest::newRow("last line without line end") << first + "\r" + second << QStringList{kEmpty, kFirst, kSecond};
+    // Many editors leave no line end after a line added by hand.
+    QTest::newRow("hand-added last line without line end")
+        << first + "\ndx.example.net,41112,DX,Five-digit port"
+        << QStringList{kEmpty, kFirst, QStringLiteral("dx.example.net|41112|DX|Five-digit port")};
+    QTest::newRow("no line break at all") << first << QStringList{kEmpty, kFirst};
     QTest::newRow("empty file is one empty entry") << QByteArray() << QStringList{kEmpty};
     QTest::newRow("empty line") << first + "\r\r" + second + "\r" << QStringList{kEmpty, kFirst, kEmpty, kSecond};
     QTest::newRow("blanks kept") << QByteArray(" host , 23 ,AR, Name \r")
@@ -59,8 +63,9 @@ void TestClusterList::parses_data()
                                         << QStringList{kEmpty, QStringLiteral("h|23|DX|Zürich"),
                                                        QStringLiteral("h|23|DX|GÃ¶sta")};
     // A decoder that waits for the rest of the sequence would call this UTF-8.
-    QTest::newRow("UTF-8 cut off in the unfinished line: Latin-1")
-        << QByteArray("h,23,DX,G\xC3\xB6sta\rx\xC3") << QStringList{kEmpty, QStringLiteral("h|23|DX|GÃ¶sta")};
+    QTest::newRow("UTF-8 cut off in the last line: Latin-1")
+        << QByteArray("h,23,DX,G\xC3\xB6sta\rx\xC3")
+        << QStringList{kEmpty, QStringLiteral("h|23|DX|GÃ¶sta"), QStringLiteral("xÃ|||")};
 }
 
 void TestClusterList::parses()

@@ -540,20 +540,27 @@ private slots:
         QTest::addColumn<QString>("info");
         QTest::addColumn<bool>("arCluster");
         QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QStringList>("listed");
 
         QTest::newRow("trimmed, AR") << kClusters << "  new.example " << " 23" << "" << true
-                                     << QByteArray("new.example,23,AR,\r");
-        QTest::newRow("all empty, DX") << kClusters << "" << "" << "" << false << QByteArray(",,DX,\r");
+                                     << QByteArray("new.example,23,AR,\r") << kClusterRows + QStringList("new.example ");
+        QTest::newRow("all empty, DX") << kClusters << "" << "" << "" << false << QByteArray(",,DX,\r")
+                                       << kClusterRows + QStringList(" ");
         QTest::newRow("info as typed") << kClusters << "n.example" << "8000" << " Gösta " << false
-                                       << QByteArray("n.example,8000,DX, G\xC3\xB6sta \r");
+                                       << QByteArray("n.example,8000,DX, G\xC3\xB6sta \r")
+                                       << kClusterRows + QStringList("n.example  Gösta ");
+        // A line added by hand, often left without a line end, stays a node of its own.
         QTest::newRow("last line unended") << QByteArray("a.example,23,AR,A") << "n.example" << "23" << "N" << true
-                                           << QByteArray("\rn.example,23,AR,N\r");
+                                           << QByteArray("\rn.example,23,AR,N\r")
+                                           << QStringList{"Cluster List", "a.example A", "n.example N"};
         // A list the reader takes as Latin-1 is added to in Latin-1.
         QTest::newRow("Latin-1 list") << QByteArray("zurich.example,8000,DX,Z\xFCrich node\r") << "n.example" << "8000"
-                                      << "Zürich Ost" << false << QByteArray("n.example,8000,DX,Z\xFCrich Ost\r");
+                                      << "Zürich Ost" << false << QByteArray("n.example,8000,DX,Z\xFCrich Ost\r")
+                                      << QStringList{"Cluster List", "zurich.example Zürich node", "n.example Zürich Ost"};
         QTest::newRow("UTF-8 cut off at the end is Latin-1")
             << QByteArray("a.example,23,AR,G\xC3\xB6sta\rb\xC3") << "n.example" << "23" << "Zürich" << true
-            << QByteArray("\rn.example,23,AR,Z\xFCrich\r");
+            << QByteArray("\rn.example,23,AR,Z\xFCrich\r")
+            << QStringList{"Cluster List", "a.example GÃ¶sta", "bÃ ", "n.example Zürich"};
     }
 
     void addAppendsTheNodeAndReloadsTheList()
@@ -564,6 +571,7 @@ private slots:
         QFETCH(QString, info);
         QFETCH(bool, arCluster);
         QFETCH(QByteArray, appended);
+        QFETCH(QStringList, listed);
         QVERIFY(writeFile(clustersPath(), before));
         gARtype = !arCluster;
         PreferencesWindow *dialog = PreferencesWindow::instance();
@@ -578,8 +586,7 @@ private slots:
 
         QCOMPARE(readFile(clustersPath()), before + appended);
         QCOMPARE(m_run->desktop.messages, QStringList());
-        const QString newRow = address.trimmed() + ' ' + info;
-        QCOMPARE(rows(dialog->ClusterPopup).constLast(), newRow);
+        QCOMPARE(rows(dialog->ClusterPopup), listed);
         QCOMPARE(rows(dialog->ClusterPopup).size(), gClusterAddress.size());
         QCOMPARE(gClusterAddress.constLast(), address.trimmed());
         QCOMPARE(dialog->ClusterPopup->chosenRow(), 0);
