@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The name of every preference the program keeps. Every window reads and
-// writes its settings through these; a new one belongs in `all` as well.
+// writes its settings through these; a new one belongs in the list of its
+// kind below as well.
 namespace PrefKeys {
 
 // The node and the operator.
@@ -43,13 +44,13 @@ inline const QString arCommand = QStringLiteral("ARCommand");
 inline const QString dxCommand = QStringLiteral("DXCommand");
 inline const QString helptext = QStringLiteral("Helptext");
 
-// Every name above. When the file cannot hold every record, the store keeps
-// these, read this run or not, before any name the program does not know.
-inline const QStringList all = {
-    callsign, locator, address, port, info, arCluster, timeout,
-    warn, soundEffects, voice, bell, phonetic, smtpServer, fromAddress, toAddress, autoUpdate,
-    serial, serialName,
-    clusterTop, clusterLeft, clusterWidth, clusterHeight,
+// Every name above, in the one kind the program reads and writes it as. When
+// the file cannot hold every record, the store keeps the first record of each,
+// read this run or not, before any record the program never reads.
+inline const QStringList booleans = {arCluster, warn, soundEffects, voice, bell, phonetic, autoUpdate, serial};
+inline const QStringList integers = {port, timeout, clusterTop, clusterLeft, clusterWidth, clusterHeight};
+inline const QStringList texts = {
+    callsign, locator, address, info, smtpServer, fromAddress, toAddress, serialName,
     title, arCommand, dxCommand, helptext,
 };
 

@@ -60,16 +60,23 @@ void reportFailedWrite()
         QMetaObject::invokeMethod(app, [] { store().failureReported = false; }, Qt::QueuedConnection);
 }
 
-// The names every window reads or writes, as the file holds them.
-const QSet<QByteArray> &ownedNames()
+// The keys every window reads or writes, as the file holds them.
+const QSet<PrefsCodec::Key> &ownedKeys()
 {
-    static const QSet<QByteArray> names = [] {
-        QSet<QByteArray> bytes;
-        for (const QString &name : PrefKeys::all)
-            bytes.insert(name.toUtf8());
-        return bytes;
+    static const QSet<PrefsCodec::Key> keys = [] {
+        const std::pair<PrefsCodec::RecordType, const QStringList *> kinds[] = {
+            {PrefsCodec::BooleanRecord, &PrefKeys::booleans},
+            {PrefsCodec::IntegerRecord, &PrefKeys::integers},
+            {PrefsCodec::TextRecord, &PrefKeys::texts},
+        };
+        QSet<PrefsCodec::Key> owned;
+        for (const auto &[type, names] : kinds) {
+            for (const QString &name : *names)
+                owned.insert({type, name.toUtf8()});
+        }
+        return owned;
     }();
-    return names;
+    return keys;
 }
 
 // The file is replaced whole and atomically, so a failure part-way leaves the
@@ -80,7 +87,7 @@ void writeOut()
     const QDir folder = platform::Folders::preferences();
     QSaveFile file(filePath());
     const bool written = folder.mkpath(QStringLiteral(".")) && file.open(QIODevice::WriteOnly)
-                      && file.write(PrefsCodec::write(store().entries, ownedNames())) >= 0 && file.commit();
+                      && file.write(PrefsCodec::write(store().entries, ownedKeys())) >= 0 && file.commit();
     if (!written)
         reportFailedWrite();
 }

@@ -128,25 +128,31 @@ void writeValue(QByteArray &out, const Entry<Colour> &entry)
     put(out, entry.value.blue);
 }
 
-// How firmly the program holds on to an entry when not every record fits.
+// How firmly the program holds on to a record when not every record fits.
 enum class Claim { Asked, Owned, Unknown };
 
+// The program reads only the first record of a key: a repeat is as foreign
+// to it as a name it does not know.
 template<typename Value>
-Claim claimOn(const Entry<Value> &entry, const QSet<QByteArray> &owned)
+Claim claimOn(RecordType type, const Entry<Value> &entry, bool repeat, const QSet<Key> &owned)
 {
     if (entry.asked)
         return Claim::Asked;
-    return owned.contains(entry.name) ? Claim::Owned : Claim::Unknown;
+    return !repeat && owned.contains({type, entry.name}) ? Claim::Owned : Claim::Unknown;
 }
 
 // The records of the entries that `takes` accepts, each written only when it
-// ends within the bound.
+// ends within the bound. `takes` is told each entry's kind and whether it
+// repeats the name of an earlier entry of the list.
 template<typename Value, typename Takes>
 void appendRecords(QByteArray &file, RecordType type, const QList<Entry<Value>> &list, const Takes &takes,
                    qint64 bound)
 {
+    QSet<QByteArray> names;
     for (const Entry<Value> &entry : list) {
-        if (!takes(entry))
+        const bool repeat = names.contains(entry.name);
+        names.insert(entry.name);
+        if (!takes(type, entry, repeat))
             continue;
         const qsizetype start = file.size();
         writeHeader(file, type, entry);
@@ -220,18 +226,20 @@ void appendIfWhole(QList<Entry<Value>> &list, const Cursor &in, Entry<Value> ent
 
 }
 
-QByteArray write(const Entries &entries, const QSet<QByteArray> &owned)
+QByteArray write(const Entries &entries, const QSet<Key> &owned)
 {
     QByteArray file;
-    appendRecords(file, entries, [](const auto &) { return true; }, std::numeric_limits<qint64>::max());
+    appendRecords(file, entries, [](auto &&...) { return true; }, std::numeric_limits<qint64>::max());
     if (file.size() <= kReadBound)
         return file;
     // Whatever passes the bound would be lost at the next start: the values
     // the program uses this run are kept, then the settings it reads only on
-    // demand, and names it does not know make way.
+    // demand, and records it never reads make way.
     file.clear();
     for (const Claim claim : {Claim::Asked, Claim::Owned, Claim::Unknown}) {
-        const auto ofClaim = [&](const auto &entry) { return claimOn(entry, owned) == claim; };
+        const auto ofClaim = [&](RecordType type, const auto &entry, bool repeat) {
+            return claimOn(type, entry, repeat, owned) == claim;
+        };
         appendRecords(file, entries, ofClaim, kReadBound);
     }
     return file;

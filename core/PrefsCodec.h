@@ -59,6 +59,21 @@ struct Entries
     QList<Entry<Colour>> colours;
 };
 
+// A name in one kind, as the program reads it: "Port" as an integer and
+// "Port" as a text are two keys.
+struct Key
+{
+    RecordType type;
+    QByteArray name;
+
+    friend bool operator==(const Key &a, const Key &b) { return a.type == b.type && a.name == b.name; }
+};
+
+inline size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, quint8(key.type), key.name);
+}
+
 // The longest name or text the 16-bit length field holds; longer ones are
 // cut, never inside a UTF-8 character.
 inline constexpr qsizetype kMaxTextLength = 32767;
@@ -70,12 +85,13 @@ inline constexpr qint64 kReadBound = 1024 * 1024;
 // The whole file: every Boolean record first, then doubles, integers,
 // singles, texts and colours, each kind in its list's order. The file never
 // passes the read bound, so it is always read back whole: when all records
-// would pass it, the records of asked entries come first, then those of
-// other entries whose name is in `owned` (the names the program reads or
-// writes somewhere), then those of names it does not know, each group in
-// that same kind and list order; a record that would end past the bound is
-// left out.
-QByteArray write(const Entries &entries, const QSet<QByteArray> &owned = {});
+// would pass it, the records of asked entries come first, then the first
+// record of each key in `owned` (the keys the program reads or writes
+// somewhere) not asked for, then all the others, which the program never
+// reads: unknown names, names in a kind not their own, and repeats.
+// Each group keeps that same kind and list order; a record that would end
+// past the bound is left out.
+QByteArray write(const Entries &entries, const QSet<Key> &owned = {});
 
 // Records of any type in any order, each appended to its kind's list. Reading
 // stops at the first record that the remaining bytes do not hold whole, so a

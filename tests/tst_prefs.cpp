@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using PrefsCodec::Entries;
 
+// Records that pad a file to a chosen size, `bytes` of them in all.
+using Filler = std::function<Entries(qsizetype bytes)>;
+
 Q_DECLARE_METATYPE(Entries)
-Q_DECLARE_METATYPE(PrefsCodec::RecordType)
+Q_DECLARE_METATYPE(Filler)
 
 namespace {
 
@@ -43,6 +48,54 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// "Bell" is a Boolean, so texts of that name are never read. Five Booleans of
+// unknown names come first in kind order; 32 long texts take the rest.
+constexpr qsizetype kUnknownBooleans = 5;
+constexpr qsizetype kUnknownBooleanSize = 7; // named "?" and a digit
+
+Entries bellTexts(qsizetype bytes)
+{
+    Entries entries;
+    for (int i = 0; i < kUnknownBooleans; ++i)
+        entries.booleans.append({"?" + QByteArray::number(i), true});
+    constexpr qsizetype kCount = 32;
+    constexpr qsizetype kEmptyTextSize = 10; // type, flag, "Bell" with its length, the text's length
+    const qsizetype valueBytes = bytes - kUnknownBooleans * kUnknownBooleanSize - kCount * kEmptyTextSize;
+    for (qsizetype i = 0; i < kCount; ++i) {
+        const qsizetype length = valueBytes / kCount + (i < valueBytes % kCount ? 1 : 0);
+        entries.texts.append({"Bell", QByteArray(length, 'x')});
+    }
+    return entries;
+}
+
+// Copies of the Boolean "Bell" after the one the program reads; a text of
+// that name takes up the bytes that nine-byte records cannot.
+Entries bellRepeats(qsizetype bytes)
+{
+    constexpr qsizetype kBooleanSize = 9;
+    constexpr qsizetype kEmptyTextSize = 10;
+    const qsizetype textSize = kEmptyTextSize + (bytes - kEmptyTextSize) % kBooleanSize;
+    Entries entries;
+    entries.booleans = QList<PrefsCodec::Entry<bool>>((bytes - textSize) / kBooleanSize, {"Bell", true});
+    entries.texts = {{"Bell", QByteArray(textSize - kEmptyTextSize, 'x')}};
+    return entries;
+}
+
+// The entries less the one whose record the writer puts last.
+Entries withoutLastRecord(Entries entries)
+{
+    const auto dropLast = [](auto &list) {
+        if (list.isEmpty())
+            return false;
+        list.removeLast();
+        return true;
+    };
+    // The kinds in reverse of the file's order; the first that holds an entry.
+    dropLast(entries.colours) || dropLast(entries.texts) || dropLast(entries.singles) || dropLast(entries.integers)
+        || dropLast(entries.doubles) || dropLast(entries.booleans);
+    return entries;
+}
+
 }
 
 class TestPrefs : public QObject
@@ -61,8 +114,8 @@ private slots:
     void readsThenRewrites_data();
     void readsThenRewrites();
     void everyPrefixLoadsItsCompleteRecords();
-    void unknownNamesMakeWayFirstAtTheBound_data();
-    void unknownNamesMakeWayFirstAtTheBound();
+    void recordsNeverReadMakeWayFirstAtTheBound_data();
+    void recordsNeverReadMakeWayFirstAtTheBound();
     void flaggedEntriesAreScrambledWithPlainLengths();
     void decodeUndoesEncode();
 
@@ -244,40 +297,55 @@ void TestPrefs::everyPrefixLoadsItsCompleteRecords()
     }
 }
 
-void TestPrefs::unknownNamesMakeWayFirstAtTheBound_data()
+void TestPrefs::recordsNeverReadMakeWayFirstAtTheBound_data()
 {
-    QTest::addColumn<PrefsCodec::RecordType>("unknownKind");
+    QTest::addColumn<Filler>("filler");
     QTest::addColumn<qint64>("pastBound"); // the whole file's size less the bound
 
+    const auto addRows = [](const QByteArray &name, const Filler &filler) {
+        QTest::addRow("%s, a byte under the bound", name.constData()) << filler << qint64(-1);
+        QTest::addRow("%s, at the bound", name.constData()) << filler << qint64(0);
+        QTest::addRow("%s, a byte past the bound", name.constData()) << filler << qint64(1);
+    };
     const std::pair<PrefsCodec::RecordType, const char *> kinds[] = {
         {PrefsCodec::BooleanRecord, "Booleans"}, {PrefsCodec::DoubleRecord, "doubles"},
         {PrefsCodec::IntegerRecord, "integers"}, {PrefsCodec::SingleRecord, "singles"},
         {PrefsCodec::TextRecord, "texts"},       {PrefsCodec::ColourRecord, "colours"}};
-    for (const auto &[kind, name] : kinds) {
-        QTest::addRow("unknown %s, a byte under the bound", name) << kind << qint64(-1);
-        QTest::addRow("unknown %s, at the bound", name) << kind << qint64(0);
-        QTest::addRow("unknown %s, a byte past the bound", name) << kind << qint64(1);
-    }
+    for (const auto &[kind, name] : kinds)
+        addRows(QByteArray("unknown ") + name, [kind = kind](qsizetype bytes) { return unknownEntries(kind, bytes); });
+
+    // The program reads only the first record of a name in its own kind.
+    addRows("texts of a Boolean's name", bellTexts);
+    addRows("repeats of a Boolean", bellRepeats);
+    // A byte more than the unknown Booleans hold: the serial port's name
+    // would be the record that ends past the bound.
+    QTest::newRow("texts of a Boolean's name, past the bound by more than its unknown names")
+        << Filler(bellTexts) << qint64(kUnknownBooleans * kUnknownBooleanSize + 1);
 }
 
 // A setting read only on demand, such as the serial port's, is owned but not
-// asked for: past the bound it outlasts every unknown name, even one that
-// comes first in kind order. Up to the bound nothing moves.
-void TestPrefs::unknownNamesMakeWayFirstAtTheBound()
+// asked for: past the bound it outlasts every record the program does not
+// read, even one that comes first in kind order. Up to the bound nothing moves.
+void TestPrefs::recordsNeverReadMakeWayFirstAtTheBound()
 {
-    QFETCH(PrefsCodec::RecordType, unknownKind);
+    QFETCH(Filler, filler);
     QFETCH(qint64, pastBound);
-    const QSet<QByteArray> owned = {"Callsign", "Serial", "SerialName"};
+    const QSet<PrefsCodec::Key> owned = {{PrefsCodec::TextRecord, "Callsign"},
+                                         {PrefsCodec::BooleanRecord, "Bell"},
+                                         {PrefsCodec::BooleanRecord, "Serial"},
+                                         {PrefsCodec::TextRecord, "SerialName"}};
     Entries asked;
     asked.texts = {{"Callsign", "G4ABC", false, true}};
     Entries ownedNotAsked;
-    ownedNotAsked.booleans = {{"Serial", true}};
+    ownedNotAsked.booleans = {{"Bell", false}, {"Serial", true}};
     ownedNotAsked.texts = {{"SerialName", "ttyUSB0"}};
     const qsizetype knownSize = PrefsCodec::write(asked).size() + PrefsCodec::write(ownedNotAsked).size();
-    const Entries unknown = unknownEntries(unknownKind, PrefsCodec::kReadBound + pastBound - knownSize);
-    // Each known entry after the unknown ones of its kind.
-    Entries entries = unknown;
-    entries.booleans += ownedNotAsked.booleans;
+    const Entries padding = filler(PrefsCodec::kReadBound + pastBound - knownSize);
+    // Each known entry after the padding of its kind, but the bell: the first
+    // record of a name is the one read, so any repeat of it follows.
+    Entries entries = padding;
+    entries.booleans.prepend(ownedNotAsked.booleans.constFirst());
+    entries.booleans.append(ownedNotAsked.booleans.constLast());
     entries.texts += asked.texts + ownedNotAsked.texts;
 
     const QByteArray written = PrefsCodec::write(entries, owned);
@@ -286,20 +354,11 @@ void TestPrefs::unknownNamesMakeWayFirstAtTheBound()
         QCOMPARE(written.size(), PrefsCodec::kReadBound + pastBound);
         QCOMPARE(written, PrefsCodec::write(entries));
     } else {
-        // The last unknown record alone makes way.
-        Entries unknownKept = unknown;
-        const auto dropLast = [](auto &list) {
-            if (!list.isEmpty())
-                list.removeLast();
-        };
-        dropLast(unknownKept.booleans);
-        dropLast(unknownKept.doubles);
-        dropLast(unknownKept.integers);
-        dropLast(unknownKept.singles);
-        dropLast(unknownKept.texts);
-        dropLast(unknownKept.colours);
-        QCOMPARE(written,
-                 PrefsCodec::write(asked) + PrefsCodec::write(ownedNotAsked) + PrefsCodec::write(unknownKept));
+        QVERIFY2(PrefsCodec::read(written).texts.contains(ownedNotAsked.texts.constFirst()),
+                 "the serial port's name made way");
+        // The last record of the padding alone makes way.
+        QCOMPARE(written, PrefsCodec::write(asked) + PrefsCodec::write(ownedNotAsked)
+                              + PrefsCodec::write(withoutLastRecord(padding)));
     }
 }
 
