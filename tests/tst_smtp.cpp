@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,36 +58,21 @@ QStringList decodedQuotedPrintable(const QStringList &lines)
     return QString::fromUtf8(decoded).split(QLatin1Char('\n'));
 }
 
-// A received header field's value as a reader sees it: its lines unfolded,
-// its encoded words decoded, and the blanks between two such words dropped.
+// A received header field's value as a mail reader shows it: Python's e-mail
+// package, which unfolds the lines and decodes the encoded words.
 QString readerText(const QStringList &message, const QString &name)
 {
-    QStringList fields;
-    for (const QString &line : message.mid(0, message.indexOf(QString()))) {
-        if (line.startsWith(QLatin1Char(' ')) && !fields.isEmpty())
-            fields.last() += line;
-        else
-            fields << line;
-    }
-    const QString start = name + QStringLiteral(": ");
-    const auto field = std::find_if(fields.cbegin(), fields.cend(),
-                                    [&start](const QString &field) { return field.startsWith(start); });
-    if (field == fields.cend())
-        return QString();
-    const QString value = field->mid(start.size());
-
-    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
-    QString text;
-    qsizetype from = 0;
-    for (auto match = word.globalMatch(value); match.hasNext();) {
-        const QRegularExpressionMatch next = match.next();
-        const QString between = value.mid(from, next.capturedStart() - from);
-        if (from == 0 || !between.trimmed().isEmpty())
-            text += between;
-        text += QString::fromUtf8(QByteArray::fromBase64(next.captured(1).toLatin1()));
-        from = next.capturedEnd();
-    }
-    return text + value.mid(from);
+    static const QString reader = QStringLiteral(
+        "import email, email.policy, sys\n"
+        "message = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "sys.stdout.buffer.write(str(message.get(sys.argv[1], '')).encode())\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {"-c", reader, name});
+    python.write(message.join(QStringLiteral("\r\n")).toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return QStringLiteral("(no reading: %1)").arg(QString::fromUtf8(python.readAllStandardError()));
+    return QString::fromUtf8(python.readAllStandardOutput());
 }
 
 // What the client reported, one line per event, in order.
