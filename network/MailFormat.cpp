@@ -29,6 +29,13 @@ const QRegularExpression &controlRuns()
     return runs;
 }
 
+// A header value keeps its tabs, as a body line does: they break no line.
+const QRegularExpression &controlRunsButTab()
+{
+    static const QRegularExpression runs(QStringLiteral("[\\x00-\\x08\\x0A-\\x1F\\x7F]+"));
+    return runs;
+}
+
 QByteArray encodedWord(const QByteArray &utf8)
 {
     return kEncodedWordStart + utf8.toBase64() + kEncodedWordEnd;
@@ -107,15 +114,25 @@ QByteArray fieldStart(const QString &name)
     return kept + ": ";
 }
 
+// Whether a reader shows the value as it is when it goes as it is: ASCII, no
+// "=?", which a reader decodes wherever it could start an encoded word, and
+// no white space at the start, which a reader drops. Tabs stay out too, so
+// that folding deals in blanks alone.
+bool readsBackAsItIs(const QByteArray &utf8)
+{
+    return !isEightBit(utf8) && !utf8.contains("=?") && !utf8.contains('\t') && !utf8.startsWith(' ');
+}
+
 // A header field whose value no longer holds a line break: each run of control
-// characters becomes one blank. ASCII folds before blanks; text beyond ASCII,
-// and ASCII with a stretch too long for any line, goes in encoded words.
+// characters but TAB becomes one blank. A value that reads back as it is folds
+// before blanks; any other, and one with a stretch too long for any line, goes
+// in encoded words.
 QByteArray headerField(const QString &name, const QString &value)
 {
     const QByteArray start = fieldStart(name);
-    const QString oneLine = QString(value).replace(controlRuns(), QStringLiteral(" "));
+    const QString oneLine = QString(value).replace(controlRunsButTab(), QStringLiteral(" "));
     const QByteArray utf8 = oneLine.toUtf8();
-    if (!isEightBit(utf8)) {
+    if (readsBackAsItIs(utf8)) {
         const QList<QByteArray> folded = foldedAtBlanks(start, utf8);
         if (withinWireLines(folded))
             return field(folded);

@@ -31,14 +31,15 @@ struct MailData
 // The standard headers (dated `date`) and the caller's, a blank line and the
 // body, every line ended by CR LF, a body line that starts with "." given a
 // second one, and the closing "." line. Header fields fold before blanks, so
-// that their lines stay within 78 bytes where the words allow; text beyond
-// ASCII, and a stretch of ASCII too long for SMTP's 998-byte line, goes in
-// encoded words on lines within 76. Addresses go as they are (see
-// addressesBeyondAscii), folded at blanks only: an address longer than a line
-// stays whole. The body's own content decides its transfer encoding: a line
-// too long for SMTP, NUL or another control character but TAB, or bytes
-// beyond 7 bits for a server that does not take them, make it
-// quoted-printable.
+// that their lines stay within 78 bytes where the words allow. Values that a
+// reader would not show as they are go in encoded words on lines within 76,
+// so that it shows them exactly: text beyond ASCII, ASCII that holds "=?" or
+// a tab or starts with a blank, and a stretch of ASCII too long for SMTP's
+// 998-byte line. Addresses go as they are (see addressesBeyondAscii), folded
+// at blanks only: an address longer than a line stays whole. The body's own
+// content decides its transfer encoding: a line too long for SMTP, NUL or
+// another control character but TAB, or bytes beyond 7 bits for a server that
+// does not take them, make it quoted-printable.
 MailData mailData(const EmailMessage &message, const QDateTime &date, bool serverTakes8Bit);
 
 // True when the text holds bytes beyond 7-bit ASCII.

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,36 +58,21 @@ QStringList decodedQuotedPrintable(const QStringList &lines)
     return QString::fromUtf8(decoded).split(QLatin1Char('\n'));
 }
 
-// A received header field's value as a reader sees it: its lines unfolded,
-// its encoded words decoded, and the blanks between two such words dropped.
+// A received header field's value as a mail reader shows it: Python's e-mail
+// package, which unfolds the lines and decodes the encoded words.
 QString readerText(const QStringList &message, const QString &name)
 {
-    QStringList fields;
-    for (const QString &line : message.mid(0, message.indexOf(QString()))) {
-        if (line.startsWith(QLatin1Char(' ')) && !fields.isEmpty())
-            fields.last() += line;
-        else
-            fields << line;
-    }
-    const QString start = name + QStringLiteral(": ");
-    const auto field = std::find_if(fields.cbegin(), fields.cend(),
-                                    [&start](const QString &field) { return field.startsWith(start); });
-    if (field == fields.cend())
-        return QString();
-    const QString value = field->mid(start.size());
-
-    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
-    QString text;
-    qsizetype from = 0;
-    for (auto match = word.globalMatch(value); match.hasNext();) {
-        const QRegularExpressionMatch next = match.next();
-        const QString between = value.mid(from, next.capturedStart() - from);
-        if (from == 0 || !between.trimmed().isEmpty())
-            text += between;
-        text += QString::fromUtf8(QByteArray::fromBase64(next.captured(1).toLatin1()));
-        from = next.capturedEnd();
-    }
-    return text + value.mid(from);
+    static const QString reader = QStringLiteral(
+        "import email, email.policy, sys\n"
+        "message = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "sys.stdout.buffer.write(str(message.get(sys.argv[1], '')).encode())\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {"-c", reader, name});
+    python.write(message.join(QStringLiteral("\r\n")).toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return QStringLiteral("(no reading: %1)").arg(QString::fromUtf8(python.readAllStandardError()));
+    return QString::fromUtf8(python.readAllStandardOutput());
 }
 
 // What the client reported, one line per event, in order.
@@ -268,6 +253,42 @@ private slots:
             << usual + "Subject: S\r\nX-Mailer: =?UTF-8?B?" + QByteArray("eHh4").repeated(13) + "?=\r\n"
                    + (" =?UTF-8?B?" + QByteArray("eHh4").repeated(15) + "?=\r\n").repeated(21)
                    + " =?UTF-8?B?eHh4eHg=?=\r\n";
+        // A reader would decode the value's own encoded-word syntax, or drop its
+        // leading blanks; in encoded words it shows the value as it was.
+        QTest::newRow("encoded-word syntax in an encoded word")
+            << "me@example.com" << QStringList{"you@example.net"} << "=?utf-8?q?hello?=" << "M"
+            << usual + "Subject: =?UTF-8?B?PT91dGYtOD9xP2hlbGxvPz0=?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("encoded-word syntax in capitals")
+            << "me@example.com" << QStringList{"you@example.net"} << "=?UTF-8?B?SGVsbG8=?=" << "M"
+            << usual + "Subject: =?UTF-8?B?PT9VVEYtOD9CP1NHVnNiRzg9Pz0=?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("encoded-word syntax between words")
+            << "me@example.com" << QStringList{"you@example.net"} << "a =?utf-8?b?SGk=?= b" << "M"
+            << usual + "Subject: =?UTF-8?B?YSA9P3V0Zi04P2I/U0drPT89IGI=?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("encoded-word syntax within a word")
+            << "me@example.com" << QStringList{"you@example.net"} << "pre=?utf-8?q?x?=post" << "M"
+            << usual + "Subject: =?UTF-8?B?cHJlPT91dGYtOD9xP3g/PXBvc3Q=?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("encoded-word syntax in the callsign")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << "Brevorn 1.0.0 =?utf-8?q?x?="
+            << usual + "Subject: S\r\nX-Mailer: =?UTF-8?B?QnJldm9ybiAxLjAuMCA9P3V0Zi04P3E/eD89?=\r\n";
+        QTest::newRow("leading blanks in an encoded word")
+            << "me@example.com" << QStringList{"you@example.net"} << "  lead" << "M"
+            << usual + "Subject: =?UTF-8?B?ICBsZWFk?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("blanks alone in an encoded word")
+            << "me@example.com" << QStringList{"you@example.net"} << "S" << "   "
+            << usual + "Subject: S\r\nX-Mailer: =?UTF-8?B?ICAg?=\r\n";
+        // A tab stays a tab, in an encoded word so that folding deals in blanks alone.
+        QTest::newRow("a tab kept, in an encoded word")
+            << "me@example.com" << QStringList{"you@example.net"} << "DX\tde N0TEST" << "M"
+            << usual + "Subject: =?UTF-8?B?RFgJZGUgTjBURVNU?=\r\nX-Mailer: M\r\n";
+        QTest::newRow("runs of blanks and blanks at the end as they are")
+            << "me@example.com" << QStringList{"you@example.net"} << "DX  de   N0TEST  " << "Brevorn 1.0.0  "
+            << usual + "Subject: DX  de   N0TEST  \r\nX-Mailer: Brevorn 1.0.0  \r\n";
+        // "PT89" is "=?=" in base64.
+        QTest::newRow("a long value with encoded-word syntax, lines within 76")
+            << "me@example.com" << QStringList{"you@example.net"} << QString("=?=").repeated(40) << "M"
+            << usual + "Subject: =?UTF-8?B?" + QByteArray("PT89").repeated(13) + "?=\r\n =?UTF-8?B?"
+                   + QByteArray("PT89").repeated(15) + "?=\r\n =?UTF-8?B?" + QByteArray("PT89").repeated(12)
+                   + "?=\r\nX-Mailer: M\r\n";
         // "w6nDqcOp" is "ééé" in base64: the first line, name included, takes 19.
         QTest::newRow("a long subject beyond ASCII, every line within 76, the first included")
             << "me@example.com" << QStringList{"you@example.net"} << QString(40, QChar(0xE9)) << "M"
@@ -473,14 +494,15 @@ private slots:
         QCOMPARE(bodyLines, lines);
     }
 
-    // Debian's aiosmtpd refuses a line past 998 bytes with "500 Line too long".
-    void deliversLongHeadersWhole_data()
+    // What a reader shows of the headers a real server received.
+    void readersSeeTheHeaderValuesSent_data()
     {
         QTest::addColumn<QStringList>("to");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("mailer");
 
         const QStringList you{"you@example.net"};
+        // Debian's aiosmtpd refuses a line past 998 bytes with "500 Line too long".
         QTest::newRow("a 2,000-character subject")
             << you << QStringLiteral("DX de N0TEST: 14025.0 K1ABC ").repeated(72).left(2000) << kMailer;
         QTest::newRow("a 1,500-character X-Mailer, its callsign without a blank")
@@ -490,9 +512,25 @@ private slots:
         for (const char first : {'a', 'b', 'c', 'd'})
             longest << QString(64, QLatin1Char(first)) + "@" + QStringLiteral("sub.").repeated(62) + "example";
         QTest::newRow("four recipients of 320 characters") << longest << "Brevorn DX Alert" << kMailer;
+
+        QTest::newRow("encoded-word syntax") << you << "=?utf-8?q?hello?=" << kMailer;
+        QTest::newRow("encoded-word syntax in capitals") << you << "=?UTF-8?B?SGVsbG8=?=" << kMailer;
+        QTest::newRow("encoded-word syntax between words") << you << "a =?utf-8?b?SGk=?= b" << kMailer;
+        QTest::newRow("encoded-word syntax within a word") << you << "pre=?utf-8?q?x?=post" << kMailer;
+        QTest::newRow("encoded-word syntax in the callsign")
+            << you << "Brevorn DX Alert" << "Brevorn 1.0.0 =?utf-8?q?x?=";
+        QTest::newRow("leading blanks") << you << "  lead" << kMailer;
+        QTest::newRow("a leading tab") << you << "\tlead" << kMailer;
+        QTest::newRow("blanks alone") << you << "Brevorn DX Alert" << "   ";
+        QTest::newRow("a tab") << you << "DX\tde N0TEST" << kMailer;
+        QTest::newRow("runs of blanks across folds, and one at the end")
+            << you << QStringLiteral("DX de  N0TEST   14025.0 ").repeated(10) << kMailer;
+        QTest::newRow("an empty callsign's blank at the end") << you << "Brevorn DX Alert" << "Brevorn 1.0.0 ";
+        QTest::newRow("a long subject with encoded-word syntax, leading blanks and runs of blanks")
+            << you << "  " + QStringLiteral("DX de  =?utf-8?q?N0TEST?= 14025.0 ").repeated(40) << kMailer;
     }
 
-    void deliversLongHeadersWhole()
+    void readersSeeTheHeaderValuesSent()
     {
         QFETCH(QStringList, to);
         QFETCH(QString, subject);
