@@ -4,9 +4,16 @@
 // another through the speech queue. The texts play on the default output when
 // one opens; else each ends as soon as it has been synthesised.
 //
+// Then, where speech-dispatcher is installed, the event loop with a daemon of
+// the benchmark's own (speaking to a PulseAudio server of its own where one is
+// installed): at the first spot, the system's speaker made just before it as
+// the console makes it, and while the daemon's synthesis module is stopped.
+//
 //   bench_speech
 
 #include "StallProbe.h"
+#include "support/PrivateSoundServer.h"
+#include "support/PrivateSpeechDaemon.h"
 
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
@@ -16,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +64,61 @@ void printSynthesis()
     std::sort(times.begin(), times.end());
     std::printf("callsign synthesis over %zu texts: median %.2f ms, longest %.2f ms (longest wave %.2f s)\n",
                 times.size(), times[times.size() / 2], times.back(), longestWave);
+}
+
+// The longest the event loop goes without answering in the `milliseconds`
+// after `act` runs in it.
+template<typename Act>
+qint64 longestStallWhile(int milliseconds, Act act)
+{
+    StallProbe probe;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        probe.start();
+        act();
+    });
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return probe.longestMilliseconds();
+}
+
+void printDispatcherStalls()
+{
+    if (!PrivateSpeechDaemon::isInstalled()) {
+        std::printf("speech-dispatcher: not installed, not measured\n");
+        return;
+    }
+    PrivateSoundServer sound;
+    if (PrivateSoundServer::isInstalled())
+        sound.start();
+    PrivateSpeechDaemon daemon;
+    if (!daemon.start()) {
+        std::printf("speech-dispatcher: its daemon did not start, not measured\n");
+        return;
+    }
+
+    std::unique_ptr<SpeechQueue> queue;
+    const qint64 atTheFirstSpot = longestStallWhile(4000, [&] {
+        queue = std::make_unique<SpeechQueue>(platform::speaker());
+        QTimer::singleShot(200, [&] { queue->say(SpokenCallsign::announcement("K1A", true)); });
+    });
+    std::printf("speech-dispatcher, the first spot: longest event-loop stall %lld ms\n", atTheFirstSpot);
+
+    // The module carries on after 30 s at the latest.
+    if (!daemon.hangModule(30000)) {
+        std::printf("speech-dispatcher: its module could not be stopped, not measured\n");
+        return;
+    }
+    QTimer spots;
+    int spotted = 0;
+    QObject::connect(&spots, &QTimer::timeout, [&] {
+        queue->say(SpokenCallsign::announcement(kCallsigns[spotted++ % std::size(kCallsigns)], true));
+    });
+    const qint64 whileStopped = longestStallWhile(10000, [&] { spots.start(kSpotPeriodMs); });
+    spots.stop();
+    std::printf("speech-dispatcher with its module stopped, a spot every %d ms for 10 s: longest event-loop "
+                "stall %lld ms\n", kSpotPeriodMs, whileStopped);
+    daemon.resumeModule();
 }
 
 }
@@ -99,5 +162,7 @@ int main(int argc, char **argv)
     std::printf("longest event-loop stall: %lld ms\n", probe.longestMilliseconds());
     std::printf("stalls over 100 ms: %d\n", probe.gapsOver100Milliseconds());
     std::printf("longest processor time between two ticks: %lld ms\n", probe.longestBusyMilliseconds());
+
+    printDispatcherStalls();
     return 0;
 }
