@@ -72,9 +72,8 @@ private slots:
         QTemporaryDir emptyRuntime;
         PrivateSpeechDaemon::pointNowhere(emptyRuntime);
         QTcpServer nodeServer;
-        QTcpSocket *node = connectSpeakingConsole(nodeServer);
+        QTcpSocket *node = consoleOnScreen(nodeServer);
         QVERIFY(node);
-        showConsole();
         platform::Speaker &speaker = platform::speaker();
         QSignalSpy spoken(&speaker, &platform::Speaker::finished);
         SoundRecorder recorder;
@@ -104,9 +103,8 @@ private slots:
         PrivateSpeechDaemon daemon;
         QVERIFY(daemon.start());
         QTcpServer nodeServer;
-        QTcpSocket *node = connectSpeakingConsole(nodeServer);
+        QTcpSocket *node = consoleOnScreen(nodeServer);
         QVERIFY(node);
-        showConsole();
         QSignalSpy spoken(&platform::speaker(), &platform::Speaker::finished);
         QSignalSpy builtInVoicePlays(&platform::speaker(), &platform::Speaker::playing);
         const qint64 beforeAnySpot = commandDelay(*node, 200);
@@ -126,9 +124,8 @@ private slots:
         PrivateSpeechDaemon daemon;
         QVERIFY(daemon.start());
         QTcpServer nodeServer;
-        QTcpSocket *node = connectSpeakingConsole(nodeServer);
+        QTcpSocket *node = consoleOnScreen(nodeServer);
         QVERIFY(node);
-        showConsole();
         QSignalSpy spoken(&platform::speaker(), &platform::Speaker::finished);
         node->write(spotLine("K1ABC"));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
@@ -160,12 +157,15 @@ private slots:
     }
 
 private:
-    static void showConsole()
+    // The console connected to the test's node, Voice on, on screen and active
+    // so that the command line takes keys; the node's end, or nullptr.
+    static QTcpSocket *consoleOnScreen(QTcpServer &nodeServer)
     {
+        QTcpSocket *node = connectSpeakingConsole(nodeServer);
         Talvorek *console = Talvorek::instance();
         console->show();
         console->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(console));
+        return QTest::qWaitForWindowActive(console) ? node : nullptr;
     }
 
     PrivateSoundServer m_sound;
