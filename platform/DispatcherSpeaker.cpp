@@ -35,23 +35,23 @@ public:
             spd_get_default_address(&error), SPDConnectionAddress__free);
         std::free(std::exchange(error, nullptr));
         if (address && listens(*address)) {
-            m_connection = spd_open2("brevorn", "spots", nullptr, SPD_MODE_THREADED, address.get(),
-                                     /*autospawn=*/0, &error);
+            m_spd = spd_open2("brevorn", "spots", nullptr, SPD_MODE_THREADED, address.get(), /*autospawn=*/0, &error);
             std::free(error);
         }
-        if (m_connection) {
+        if (m_spd) {
             s_open = this;
-            m_connection->callback_end = m_connection->callback_cancel = notified;
-            spd_set_notification_on(m_connection, SPD_END);
-            spd_set_notification_on(m_connection, SPD_CANCEL);
+            m_spd->callback_end = m_spd->callback_cancel = notified;
+            spd_set_notification_on(m_spd, SPD_END);
+            spd_set_notification_on(m_spd, SPD_CANCEL);
         }
-        emit opened(m_connection != nullptr);
+        emit opened(m_spd != nullptr);
     }
 
     void say(quint64 number, const QByteArray &utf8)
     {
         m_number = number;
-        m_messageId = spd_say(m_connection, SPD_MESSAGE, utf8.constData());
+        // Where no daemon runs, a text is refused at once.
+        m_messageId = m_spd ? spd_say(m_spd, SPD_MESSAGE, utf8.constData()) : -1;
         if (m_messageId < 0)
             emit ended(number);
         emit answered();
@@ -59,7 +59,8 @@ public:
 
     void cancel()
     {
-        spd_cancel(m_connection);
+        if (m_spd)
+            spd_cancel(m_spd);
         emit answered();
     }
 
@@ -81,10 +82,10 @@ private:
 
     void close()
     {
-        if (!m_connection)
+        if (!m_spd)
             return;
-        spd_close(m_connection); // the last report has come
-        m_connection = nullptr;
+        spd_close(m_spd); // the last report has come
+        m_spd = nullptr;
         s_open = nullptr;
     }
 
@@ -101,7 +102,7 @@ private:
 
     static std::atomic<DispatcherConnection *> s_open;
 
-    SPDConnection *m_connection = nullptr;
+    SPDConnection *m_spd = nullptr; // libspeechd's connection, where a daemon answered
     quint64 m_number = 0;
     int m_messageId = -1;
 };
