@@ -19,8 +19,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <memory>
-
 // Sounds and speech as the speakers get them, from a sound server of the
 // test's own. Qt reaches its sound server once, so the server goes away only
 // in the last test.
