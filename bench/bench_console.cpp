@@ -9,7 +9,7 @@
 //   bench_console short-lines 20 MB of CR LF: far more lines per read than the pane keeps
 //   bench_console separators  20 MB of short lines of paragraph separators and frame marks
 
-#include "StallProbe.h"
+#include "support/StallProbe.h"
 
 #include "console/Talvorek.h"
 #include "core/Globals.h"

@@ -11,7 +11,7 @@
 //
 //   bench_speech
 
-#include "StallProbe.h"
+#include "support/StallProbe.h"
 #include "support/PrivateSoundServer.h"
 #include "support/PrivateSpeechDaemon.h"
 
@@ -118,7 +118,7 @@ void printDispatcherStalls()
     spots.stop();
     std::printf("speech-dispatcher with its module stopped, a spot every %d ms for 10 s: longest event-loop "
                 "stall %lld ms\n", kSpotPeriodMs, whileStopped);
-    daemon.resumeModule();
+    daemon.resume();
 }
 
 }

@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -41,6 +41,11 @@ QString PrivateSpeechDaemon::socketPathIn(const QString &runtime)
     return runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
 }
 
+void PrivateSpeechDaemon::pointTheProgramHere() const
+{
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + socketPath().toLocal8Bit());
+}
+
 bool PrivateSpeechDaemon::start()
 {
     // Its own runtime, configuration and log folders, so that it meets no
@@ -53,23 +58,25 @@ bool PrivateSpeechDaemon::start()
     m_daemon.setStandardOutputFile(QProcess::nullDevice());
     // Ends with the test even when the test crashes.
     m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    // In the foreground, and never leaving for want of clients.
-    m_daemon.start(kDaemon, {QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("0")});
+    // In the foreground, never leaving for want of clients, and logging every
+    // command it gets.
+    m_daemon.start(kDaemon, {QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-l"),
+                             QStringLiteral("5")});
     if (!m_daemon.waitForStarted())
         return false;
     const QDeadlineTimer deadline(10000);
-    while (!QFileInfo::exists(socketPathIn(m_runtime.path())) || !modulePid()) {
+    while (!listens() || !modulePid()) {
         if (deadline.hasExpired() || m_daemon.state() != QProcess::Running)
             return false;
         QThread::msleep(20);
     }
-    qputenv("SPEECHD_ADDRESS", "unix_socket:" + socketPathIn(m_runtime.path()).toLocal8Bit());
+    pointTheProgramHere();
     return true;
 }
 
 void PrivateSpeechDaemon::stop()
 {
-    resumeModule();
+    resume();
     if (m_daemon.state() == QProcess::NotRunning)
         return;
     m_daemon.terminate();
@@ -77,23 +84,58 @@ void PrivateSpeechDaemon::stop()
         m_daemon.kill();
 }
 
+void PrivateSpeechDaemon::kill()
+{
+    resume();
+    m_daemon.kill();
+    m_daemon.waitForFinished();
+}
+
 bool PrivateSpeechDaemon::hangModule(int atMostMs)
 {
-    m_hungModule = modulePid();
-    if (!m_hungModule || ::kill(pid_t(m_hungModule), SIGSTOP) != 0)
+    return hang(modulePid(), atMostMs);
+}
+
+bool PrivateSpeechDaemon::hangDaemon(int atMostMs)
+{
+    return hang(m_daemon.processId(), atMostMs);
+}
+
+bool PrivateSpeechDaemon::hang(qint64 pid, int atMostMs)
+{
+    m_hung = pid;
+    if (!m_hung || ::kill(pid_t(m_hung), SIGSTOP) != 0)
         return false;
     m_resumer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep %1; kill -CONT %2")
                                                                      .arg(atMostMs / 1000.0)
-                                                                     .arg(m_hungModule)});
+                                                                     .arg(m_hung)});
     return m_resumer.waitForStarted();
 }
 
-void PrivateSpeechDaemon::resumeModule()
+void PrivateSpeechDaemon::resume()
 {
     m_resumer.kill();
     m_resumer.waitForFinished();
-    if (m_hungModule)
-        ::kill(pid_t(std::exchange(m_hungModule, 0)), SIGCONT);
+    if (m_hung)
+        ::kill(pid_t(std::exchange(m_hung, 0)), SIGCONT);
+}
+
+// A killed daemon leaves its socket behind, so only a connection tells.
+bool PrivateSpeechDaemon::listens() const
+{
+    QLocalSocket daemon;
+    daemon.connectToServer(socketPath());
+    return daemon.waitForConnected(100);
+}
+
+int PrivateSpeechDaemon::received(const QByteArray &command) const
+{
+    QFile log(m_runtime.filePath(QStringLiteral("speech-dispatcher/log/speech-dispatcher.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    // "<client>:DATA:|<command>", then the command's line end.
+    const QByteArray data = ":DATA:|" + command + "\r";
+    return int(log.readAll().count(data));
 }
 
 // The daemon's child that synthesises with espeak-ng.

@@ -17,20 +17,33 @@ public:
     static void pointNowhere(const QTemporaryDir &emptyRuntime);
     static QString socketPathIn(const QString &runtime);
 
-    // True once the daemon takes clients.
+    QString socketPath() const { return socketPathIn(m_runtime.path()); }
+    // Has the program look for this daemon, whether it runs yet or not.
+    void pointTheProgramHere() const;
+    // True once the daemon takes clients. Starts it again, in the same
+    // folders, after it has been killed.
     bool start();
     void stop();
+    // Ends the daemon at once, as a crash does, leaving its socket behind.
+    void kill();
 
-    // The synthesis module hangs, for this long at the most, so that a test
-    // that waits on it fails rather than hangs.
+    // The synthesis module, or the whole daemon, hangs, for this long at the
+    // most, so that a test that waits on it fails rather than hangs.
     bool hangModule(int atMostMs);
-    void resumeModule();
+    bool hangDaemon(int atMostMs);
+    void resume();
+
+    // How many times clients have sent this protocol command, such as "speak"
+    // or "CANCEL SELF", since the daemon last started.
+    int received(const QByteArray &command) const;
 
 private:
+    bool hang(qint64 pid, int atMostMs);
+    bool listens() const;
     qint64 modulePid() const;
 
     QTemporaryDir m_runtime;
     QProcess m_daemon;
-    qint64 m_hungModule = 0;
+    qint64 m_hung = 0;
     QProcess m_resumer;
 };
