@@ -596,8 +596,10 @@ void Talvorek::VoiceBtn_Action()
     gSpeech = VoiceBtn->value();
     showSpeaker(VoiceToolbarItem, gSpeech);
     PhoneticBtn->setEnabled(gSpeech);
+    // Finds the voices before the first spot, so that one voice says it all,
+    // and a speech daemon started since.
     if (gSpeech)
-        platform::speaker(); // finds the voice before the first spot, so that one voice says it all
+        platform::speaker().lookForVoices();
 }
 
 void Talvorek::Clearbtn_Action()

@@ -1,12 +1,9 @@
 #include "platform/DispatcherSpeaker.h"
 
-#include <QLocalSocket>
+#include "platform/DispatcherSession.h"
+
 #include <QThread>
 
-#include <libspeechd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -14,132 +11,153 @@ namespace platform {
 
 namespace {
 
-// A daemon that hangs at the end keeps its thread: the process ends without it.
+// A daemon that hangs at the end keeps the thread: it ends when the daemon
+// answers, or with the process.
 constexpr int kLongestShutdownMs = 1000;
-constexpr int kLongestConnectMs = 1000;
 
 }
 
-// The connection to the daemon, on the speaker's thread. It reports each text
-// that ends by the number the speaker gave it.
+// The speaker's side of the daemon, on the speaker's thread: at most one
+// session, closed as soon as a call on it fails. It reports each text that
+// ends, or that the daemon does not take, by the number the speaker gave it.
 class DispatcherConnection final : public QObject
 {
     Q_OBJECT
 public:
-    ~DispatcherConnection() override { close(); }
-
-    void open()
+    void look()
     {
-        char *error = nullptr;
-        const std::unique_ptr<SPDConnectionAddress, void (*)(SPDConnectionAddress *)> address(
-            spd_get_default_address(&error), SPDConnectionAddress__free);
-        std::free(std::exchange(error, nullptr));
-        if (address && listens(*address)) {
-            m_spd = spd_open2("brevorn", "spots", nullptr, SPD_MODE_THREADED, address.get(), /*autospawn=*/0, &error);
-            std::free(error);
+        if (!m_session) {
+            m_session = DispatcherSession::open();
+            if (m_session)
+                connect(m_session.get(), &DispatcherSession::ended, this, &DispatcherConnection::messageEnded);
         }
-        if (m_spd) {
-            s_open = this;
-            m_spd->callback_end = m_spd->callback_cancel = notified;
-            spd_set_notification_on(m_spd, SPD_END);
-            spd_set_notification_on(m_spd, SPD_CANCEL);
-        }
-        emit opened(m_spd != nullptr);
+        emit looked(m_session != nullptr);
     }
 
     void say(quint64 number, const QByteArray &utf8)
     {
         m_number = number;
-        // Where no daemon runs, a text is refused at once.
-        m_messageId = m_spd ? spd_say(m_spd, SPD_MESSAGE, utf8.constData()) : -1;
-        if (m_messageId < 0)
-            emit ended(number);
+        m_messageId = m_session ? m_session->say(utf8) : -1;
+        if (m_messageId < 0) {
+            drop();
+            emit refused(number);
+        }
         emit answered();
     }
 
     void cancel()
     {
-        if (m_spd)
-            spd_cancel(m_spd);
+        if (m_session && !m_session->cancel())
+            drop();
         emit answered();
     }
 
 signals:
-    void opened(bool daemonRuns);
+    void looked(bool connected);
+    void lost();
     void answered();
     void ended(quint64 number);
+    void refused(quint64 number);
 
 private:
-    // libspeechd leaks a little each time it finds no daemon, so look first.
-    static bool listens(const SPDConnectionAddress &address)
+    void drop()
     {
-        if (address.method != SPD_METHOD_UNIX_SOCKET)
-            return true;
-        QLocalSocket daemon;
-        daemon.connectToServer(QString::fromLocal8Bit(address.unix_socket_name));
-        return daemon.waitForConnected(kLongestConnectMs);
+        if (std::exchange(m_session, nullptr))
+            emit lost();
     }
 
-    void close()
+    void messageEnded(int messageId)
     {
-        if (!m_spd)
-            return;
-        spd_close(m_spd); // the last report has come
-        m_spd = nullptr;
-        s_open = nullptr;
+        if (messageId == m_messageId)
+            emit ended(m_number);
     }
 
-    // On libspeechd's own thread.
-    static void notified(size_t messageId, size_t, SPDNotificationType)
-    {
-        if (DispatcherConnection *connection = s_open) {
-            QMetaObject::invokeMethod(connection, [connection, messageId] {
-                if (int(messageId) == connection->m_messageId)
-                    emit connection->ended(connection->m_number);
-            });
-        }
-    }
-
-    static std::atomic<DispatcherConnection *> s_open;
-
-    SPDConnection *m_spd = nullptr; // libspeechd's connection, where a daemon answered
+    std::unique_ptr<DispatcherSession> m_session;
     quint64 m_number = 0;
     int m_messageId = -1;
 };
 
-std::atomic<DispatcherConnection *> DispatcherConnection::s_open = nullptr;
+// Runs the connection's calls until it quits, then ends the connection, so
+// that its session closes on the thread that used it. Not by an event: while
+// the application goes, Qt delivers none.
+class DispatcherThread final : public QThread
+{
+public:
+    explicit DispatcherThread(DispatcherConnection *connection)
+        : m_connection(connection)
+    {
+        m_connection->moveToThread(this);
+    }
+
+private:
+    void run() override
+    {
+        exec();
+        delete m_connection;
+    }
+
+    DispatcherConnection *m_connection;
+};
 
 DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
     : Speaker(parent)
-    , m_thread(new QThread)
     , m_connection(new DispatcherConnection)
+    , m_thread(new DispatcherThread(m_connection))
 {
-    m_connection->moveToThread(m_thread);
-    connect(m_connection, &DispatcherConnection::opened, this, [this](bool runs) { m_daemonRuns = runs; });
+    connect(m_connection, &DispatcherConnection::looked, this, [this](bool connected) {
+        m_looking = false;
+        m_connected = connected;
+    });
+    connect(m_connection, &DispatcherConnection::lost, this, [this] { m_connected = false; });
     connect(m_connection, &DispatcherConnection::answered, this, [this] { --m_unanswered; });
-    connect(m_connection, &DispatcherConnection::ended, this, &DispatcherSpeaker::ended);
+    connect(m_connection, &DispatcherConnection::ended, this, [this](quint64 number) {
+        if (endsText(number))
+            emit finished();
+    });
+    connect(m_connection, &DispatcherConnection::refused, this, [this](quint64 number) {
+        if (endsText(number))
+            emit refused(m_text);
+    });
     m_thread->start();
-    QMetaObject::invokeMethod(m_connection, &DispatcherConnection::open);
+    look();
 }
 
 DispatcherSpeaker::~DispatcherSpeaker()
 {
     m_thread->quit();
-    if (!m_thread->wait(kLongestShutdownMs))
-        return;
-    delete m_connection;
+    if (!m_thread->wait(kLongestShutdownMs)) {
+        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        if (!m_thread->isFinished())
+            return;
+    }
     delete m_thread;
+}
+
+void DispatcherSpeaker::look()
+{
+    if (m_connected || m_looking)
+        return;
+    m_looking = true;
+    m_nextLook.setRemainingTime(kLookPeriodMs);
+    QMetaObject::invokeMethod(m_connection, &DispatcherConnection::look);
+}
+
+void DispatcherSpeaker::lookWhenDue()
+{
+    if (m_nextLook.hasExpired())
+        look();
 }
 
 bool DispatcherSpeaker::isAnswering() const
 {
-    return m_daemonRuns && m_unanswered == 0 && !m_textInProgress;
+    return m_connected && m_unanswered == 0 && !m_textInProgress;
 }
 
 void DispatcherSpeaker::say(const QString &text)
 {
     stop();
     const quint64 number = ++m_textNumber;
+    m_text = text;
     m_textInProgress = true;
     ++m_unanswered;
     QMetaObject::invokeMethod(m_connection, [connection = m_connection, number, utf8 = text.toUtf8()] {
@@ -156,10 +174,9 @@ void DispatcherSpeaker::stop()
     QMetaObject::invokeMethod(m_connection, &DispatcherConnection::cancel);
 }
 
-void DispatcherSpeaker::ended(quint64 number)
+bool DispatcherSpeaker::endsText(quint64 number)
 {
-    if (number == m_textNumber && std::exchange(m_textInProgress, false))
-        emit finished();
+    return number == m_textNumber && std::exchange(m_textInProgress, false);
 }
 
 }

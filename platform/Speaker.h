@@ -14,6 +14,9 @@ public:
     using QObject::QObject;
 
     virtual void say(const QString &text) = 0;
+    // Looks again for voices that may have come since the speaker last
+    // looked, such as a speech daemon started after the program.
+    virtual void lookForVoices() {}
 
 signals:
     // The text last said has been spoken, or could not be. Never emitted from

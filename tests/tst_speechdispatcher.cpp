@@ -1,4 +1,5 @@
 #include "console/Talvorek.h"
+#include "platform/CheckBox.h"
 #include "platform/PushButton.h"
 #include "platform/Speaker.h"
 #include "platform/TextArea.h"
@@ -8,9 +9,12 @@
 #include "support/PrivateSpeechDaemon.h"
 #include "support/SoundRecorder.h"
 #include "support/SpeakingConsole.h"
+#include "support/StallProbe.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -36,7 +40,39 @@ qint64 commandDelay(QTcpSocket &node, int afterMs)
     return clock.elapsed() - afterMs;
 }
 
+// Who is at the desktop's speech-dispatcher address when the console opens.
+enum class AtTheAddress { Daemon, Nobody, SilentListener, GarbageListener };
+// What then becomes of it, or what the user does.
+enum class Then { DaemonKilled, DaemonRestarted, DaemonStartedThenVoiceOn, DaemonStopped, VoiceOffAndOn };
+
+// A socket at the daemon's address that takes connections and either never
+// replies or replies with what is no daemon's protocol.
+class Impostor : public QObject
+{
+public:
+    bool listen(const QString &path, bool repliesGarbage)
+    {
+        if (repliesGarbage) {
+            connect(&m_server, &QLocalServer::newConnection, this, [this] {
+                while (QLocalSocket *client = m_server.nextPendingConnection())
+                    connect(client, &QLocalSocket::readyRead, client, [client] {
+                        client->readAll();
+                        client->write("abc def\r\n");
+                    });
+            });
+        }
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + path.toLocal8Bit());
+        return m_server.listen(path);
+    }
+
+private:
+    QLocalServer m_server;
+};
+
 }
+
+Q_DECLARE_METATYPE(AtTheAddress)
+Q_DECLARE_METATYPE(Then)
 
 // Speech through the desktop's speech-dispatcher, with a daemon of the test's
 // own speaking to a sound server of the test's own, as the console meets it:
@@ -150,10 +186,159 @@ private slots:
         QCOMPARE(builtInVoicePlays.count(), 1);
 
         // Speech goes on once the module answers again.
-        daemon.resumeModule();
+        daemon.resume();
         spoken.clear();
         node->write(spotLine("W3CDE"));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000);
+    }
+
+    // Whatever comes of the daemon, every text of every spot is heard, the
+    // window answers, and the speaker goes within a little over a second.
+    void everyTextIsHeardWhateverTheDaemonDoes_data()
+    {
+        QTest::addColumn<AtTheAddress>("atTheAddress");
+        QTest::addColumn<Then>("then");
+        QTest::addColumn<int>("spots");
+        QTest::addColumn<bool>("inABurst");
+        QTest::addColumn<int>("builtInTexts"); // -1: any
+        QTest::addColumn<bool>("daemonSaysTheLast");
+
+        QTest::newRow("daemon killed mid-run")
+            << AtTheAddress::Daemon << Then::DaemonKilled << 3 << false << 6 << false;
+        // The look is due 10 s after the last at the latest: the fifth spot
+        // comes 12 s after the restart.
+        QTest::newRow("daemon restarted")
+            << AtTheAddress::Daemon << Then::DaemonRestarted << 5 << false << -1 << true;
+        QTest::newRow("daemon started after the program, then Voice turned on")
+            << AtTheAddress::Nobody << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << true;
+        // The first text waits on the daemon; the built-in voice says the rest.
+        QTest::newRow("whole daemon stopped, then a burst of spots")
+            << AtTheAddress::Daemon << Then::DaemonStopped << 3 << true << 5 << false;
+        QTest::newRow("a socket that never replies")
+            << AtTheAddress::SilentListener << Then::VoiceOffAndOn << 1 << false << 2 << false;
+        QTest::newRow("a socket that replies garbage")
+            << AtTheAddress::GarbageListener << Then::VoiceOffAndOn << 1 << false << 2 << false;
+    }
+
+    void everyTextIsHeardWhateverTheDaemonDoes()
+    {
+        QFETCH(AtTheAddress, atTheAddress);
+        QFETCH(Then, then);
+        QFETCH(int, spots);
+        QFETCH(bool, inABurst);
+        QFETCH(int, builtInTexts);
+        QFETCH(bool, daemonSaysTheLast);
+
+        PrivateSpeechDaemon daemon;
+        QTemporaryDir listenerFolder;
+        Impostor impostor;
+        switch (atTheAddress) {
+        case AtTheAddress::Daemon:
+            QVERIFY(daemon.start());
+            break;
+        case AtTheAddress::Nobody:
+            daemon.pointTheProgramHere();
+            break;
+        case AtTheAddress::SilentListener:
+        case AtTheAddress::GarbageListener:
+            QVERIFY(impostor.listen(listenerFolder.filePath(QStringLiteral("speechd.sock")),
+                                    atTheAddress == AtTheAddress::GarbageListener));
+            break;
+        }
+        QTcpServer nodeServer;
+        QTcpSocket *node = consoleOnScreen(nodeServer);
+        QVERIFY(node);
+        platform::Speaker *speaker = &platform::speaker();
+        QSignalSpy spoken(speaker, &platform::Speaker::finished);
+        QSignalSpy builtInVoicePlays(speaker, &platform::Speaker::playing);
+        if (atTheAddress == AtTheAddress::Daemon) {
+            node->write(spotLine("K1ABC"));
+            QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
+            QCOMPARE(builtInVoicePlays.count(), 0);
+        }
+
+        // The event loop is watched from here on, while the test itself waits
+        // for nothing but the program.
+        StallProbe stalls;
+        switch (then) {
+        case Then::DaemonKilled:
+            daemon.kill();
+            stalls.start();
+            break;
+        case Then::DaemonRestarted:
+            daemon.kill();
+            QVERIFY(daemon.start());
+            stalls.start();
+            break;
+        case Then::DaemonStartedThenVoiceOn:
+            // The program started none.
+            QVERIFY(!QFileInfo::exists(daemon.socketPath()));
+            QVERIFY(daemon.start());
+            stalls.start();
+            turnVoiceOffAndOn();
+            break;
+        case Then::DaemonStopped:
+            QVERIFY(daemon.hangDaemon(30000));
+            stalls.start();
+            break;
+        case Then::VoiceOffAndOn:
+            stalls.start();
+            turnVoiceOffAndOn();
+            break;
+        }
+        spoken.clear();
+        builtInVoicePlays.clear();
+        const int saysBefore = daemon.received("speak");
+        const int cancelsBefore = daemon.received("CANCEL SELF");
+
+        // All at once, or one every 3 s, each once the one before has been heard.
+        int lastSpotBuiltIn = 0;
+        int lastSpotSays = 0;
+        if (inABurst) {
+            for (int spot = 1; spot <= spots; ++spot)
+                node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData()));
+            QTRY_VERIFY_WITH_TIMEOUT(spoken.count() >= builtInTexts, 30000);
+        }
+        for (int spot = 1; !inABurst && spot <= spots; ++spot) {
+            QElapsedTimer period;
+            period.start();
+            const int builtInBefore = int(builtInVoicePlays.count());
+            const int saysBeforeTheSpot = daemon.received("speak");
+            node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData()));
+            QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot, 20000);
+            lastSpotBuiltIn = int(builtInVoicePlays.count()) - builtInBefore;
+            lastSpotSays = daemon.received("speak") - saysBeforeTheSpot;
+            if (spot < spots)
+                QTest::qWait(int(qMax<qint64>(0, 3000 - period.elapsed())));
+        }
+        const qint64 commandDelayMs = commandDelay(*node, 200);
+        const qint64 longestStallMs = stalls.longestMilliseconds();
+        QElapsedTimer deleting;
+        deleting.start();
+        delete speaker;
+        const qint64 deletingMs = deleting.elapsed();
+        daemon.resume();
+        QTest::qWait(1000); // the daemon logs what waited for it
+
+        const int builtIn = int(builtInVoicePlays.count());
+        const int says = daemon.received("speak") - saysBefore;
+        const int cancels = daemon.received("CANCEL SELF") - cancelsBefore;
+        qInfo("%d texts: %d from the built-in voice, %d taken by the daemon, %d cancels; "
+              "command %lld ms, longest stall %lld ms, deleting the speaker %lld ms",
+              2 * spots, builtIn, says, cancels, commandDelayMs, longestStallMs, deletingMs);
+        QVERIFY2(commandDelayMs >= 0 && commandDelayMs < 1000, qPrintable(QString::number(commandDelayMs)));
+        // A look gives up after a second: one on the window's thread would show here.
+        QVERIFY2(longestStallMs < 500, qPrintable(QString::number(longestStallMs)));
+        QVERIFY2(deletingMs < 1500, qPrintable(QString::number(deletingMs)));
+        // None lost: each by one voice or the other. At most one cancel waits on a hung daemon.
+        QCOMPARE(builtIn + says, 2 * spots);
+        QVERIFY(cancels <= 1);
+        if (builtInTexts >= 0)
+            QCOMPARE(builtIn, builtInTexts);
+        if (daemonSaysTheLast) {
+            QCOMPARE(lastSpotSays, 2);
+            QCOMPARE(lastSpotBuiltIn, 0);
+        }
     }
 
 private:
@@ -166,6 +351,15 @@ private:
         console->show();
         console->activateWindow();
         return QTest::qWaitForWindowActive(console) ? node : nullptr;
+    }
+
+    // As a user does, and then gives the look a moment to answer.
+    static void turnVoiceOffAndOn()
+    {
+        platform::CheckBox *voice = Talvorek::instance()->VoiceBtn;
+        QTest::mouseClick(voice, Qt::LeftButton);
+        QTest::mouseClick(voice, Qt::LeftButton);
+        QTest::qWait(500);
     }
 
     PrivateSoundServer m_sound;
