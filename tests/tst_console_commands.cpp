@@ -397,6 +397,20 @@ private slots:
         QCOMPARE(m_console->PhoneticBtn->value(), phonetic);
     }
 
+    // A screen reader turns a box through its Toggle action, which is no click.
+    void anAssistiveToolsToggleOnVoiceDoesWhatAClickDoes()
+    {
+        QVERIFY(!m_console->PhoneticBtn->isEnabled());
+
+        QAccessible::queryAccessibleInterface(m_console->VoiceBtn)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+
+        QVERIFY(m_console->VoiceBtn->value());
+        QVERIFY(showsPicture(m_console->VoiceToolbarItem, SpeakerON()));
+        QVERIFY(m_console->PhoneticBtn->isEnabled());
+    }
+
 private:
     void showActive()
     {
