@@ -78,6 +78,29 @@ bool isPoleWord(const QString &locator)
     return upper == u"N POLE" || upper == u"S POLE";
 }
 
+// ASCII only, either case: a letter such as the dotless i upper-cases into the
+// range, but the node and the stations reading the spot get the text as typed.
+bool isLetterUpTo(QChar c, char16_t last)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= last) || (u >= u'a' && u <= last - u'A' + u'a');
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Field letters A-R, square digits 0-9 and subsquare letters A-X span the
+// globe; any other character places the locator off it or nowhere. Takes a
+// locator of 4 or 6 characters.
+bool isOnGrid(const QString &locator)
+{
+    const bool square = isLetterUpTo(locator[0], u'R') && isLetterUpTo(locator[1], u'R')
+                     && isDigit(locator[2]) && isDigit(locator[3]);
+    return square && (locator.size() == 4 || (isLetterUpTo(locator[4], u'X') && isLetterUpTo(locator[5], u'X')));
+}
+
 }
 
 QString LocatorToLatLon(const QString &locator)
@@ -114,7 +137,8 @@ QString LocatorToLatLon(const QString &locator)
 
 bool isPlaceable(const QString &locator)
 {
-    return (locator.size() == 4 || locator.size() == 6) && !isPoleWord(locator);
+    // The pole words fail the grid too: a blank is no field letter.
+    return (locator.size() == 4 || locator.size() == 6) && isOnGrid(locator);
 }
 
 qint32 Distance(const QString &homeLocator, const QString &dxLocator)

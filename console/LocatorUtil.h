@@ -14,9 +14,10 @@ namespace LocatorUtil {
 // field. "N POLE" and "S POLE" give "", any other length ",0,0".
 QString LocatorToLatLon(const QString &locator);
 
-// Whether LocatorToLatLon places the locator to its square or finer: 4 or 6
-// characters and no pole word. Any other text stands for no place at all and
-// must give no distance, bearing or map.
+// Whether LocatorToLatLon places the locator on the globe to its square or
+// finer: 4 or 6 characters, field letters A-R, square digits 0-9 and subsquare
+// letters A-X, letters in either case. Any other text, the pole words among
+// them, stands for no place at all and must give no distance, bearing or map.
 bool isPlaceable(const QString &locator);
 
 // Great-circle distance in whole kilometres (fraction dropped), 0 to 20004.

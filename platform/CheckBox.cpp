@@ -6,13 +6,16 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent)
     : QCheckBox(caption, parent)
 {
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QCheckBox::clicked, this, &CheckBox::action);
+    connect(this, &QAbstractButton::toggled, this, &CheckBox::action);
 }
 
 void CheckBox::setValue(bool value)
 {
-    setChecked(value);
-    emit action();
+    // A change runs the action through toggled; an unchanged value does not toggle.
+    if (value == isChecked())
+        emit action();
+    else
+        setChecked(value);
 }
 
 }

@@ -131,6 +131,8 @@ private slots:
         QTest::newRow("equal locators") << "IO85" << "IO85" << "hi" << QByteArray("DX 14025.0 K1ABC IO85>IO85 0Km hi\r\n");
         QTest::newRow("short DX locator") << "IO91wm" << "FN3" << "CQ" << QByteArray("DX 14025.0 K1ABC CQ\r\n");
         QTest::newRow("short home locator") << "IO9" << "FN31PR" << "CQ" << QByteArray("DX 14025.0 K1ABC CQ\r\n");
+        QTest::newRow("DX locator off the grid") << "IO91wm" << "ZZ99" << "test" << QByteArray("DX 14025.0 K1ABC test\r\n");
+        QTest::newRow("home locator off the grid") << "SS00" << "FN31PR" << "CQ" << QByteArray("DX 14025.0 K1ABC CQ\r\n");
         QTest::newRow("short form, no comment") << "" << "" << "" << QByteArray("DX 14025.0 K1ABC \r\n");
     }
 
@@ -166,8 +168,9 @@ private slots:
     }
 
     // An earlier build or a hand edit left line breaks in the stored command
-    // and locator: each goes out as the blank the editor shows, in one line.
-    // The locator keeps 6 characters with its blank, so it is still posted.
+    // and locator: each is read as the blank the editor shows, and the command
+    // goes out in one line. The locator reads "IO BYE", off the grid, so the
+    // spot goes out without locators.
     void storedLineBreaksGoOutAsBlanks()
     {
         Prefs::SetStringValue("ARCommand", "SH/DX\r\nBYE,", false);
@@ -188,7 +191,8 @@ private slots:
         typeInto(m_console->Frequency, QStringLiteral("14025.0"));
         typeInto(m_console->DXLocator, QStringLiteral("FN31pr"));
         QTest::mouseClick(m_console->SpotBtn, Qt::LeftButton);
-        expectNodeReceives(node, "DX 14025.0 K1ABC FN31pr>IO BYE 4232Km \r\n");
+        QCOMPARE(gLocator, QStringLiteral("IO BYE"));
+        expectNodeReceives(node, "DX 14025.0 K1ABC \r\n");
     }
 
     void theSpotRuleEnablesSpotAsTheFrequencyIsTyped_data()
@@ -322,6 +326,7 @@ private slots:
             << "JO01" << false << "latlongtype=decimal&latitude=51.5&longitude=1" << QStringList();
         QTest::newRow("3 characters: no page, still a click") << "IO8" << true << "" << click;
         QTest::newRow("5 characters: no page, still a click") << "JO62a" << true << "" << click;
+        QTest::newRow("off the grid: no page, still a click") << "JO62yz" << true << "" << click;
         QTest::newRow("empty, quiet") << "" << false << "" << QStringList();
     }
 
@@ -390,6 +395,20 @@ private slots:
         QVERIFY(showsPicture(item, SpeakerOFF()));
         QVERIFY(!m_console->PhoneticBtn->isEnabled());
         QCOMPARE(m_console->PhoneticBtn->value(), phonetic);
+    }
+
+    // A screen reader turns a box through its Toggle action, which is no click.
+    void anAssistiveToolsToggleOnVoiceDoesWhatAClickDoes()
+    {
+        QVERIFY(!m_console->PhoneticBtn->isEnabled());
+
+        QAccessible::queryAccessibleInterface(m_console->VoiceBtn)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+
+        QVERIFY(m_console->VoiceBtn->value());
+        QVERIFY(showsPicture(m_console->VoiceToolbarItem, SpeakerON()));
+        QVERIFY(m_console->PhoneticBtn->isEnabled());
     }
 
 private:

@@ -45,8 +45,21 @@ void TestLocator::latLonText_data()
     QTest::newRow("5 characters, half a subsquare typed") << "JO62a" << ",0,0" << false;
     QTest::newRow("7 characters") << "IO91wmX" << ",0,0" << false;
     QTest::newRow("empty") << "" << ",0,0" << false;
-    // Each character keeps its place: "ß" has no one-letter upper case.
-    QTest::newRow("sharp s keeps the length") << u"\u00DF\u00DFXA"_qs << u"\u00DF\u00DFXAMM,1490.5,-2981"_qs << true;
+    // Each character keeps its place: "ß" has no one-letter upper case. Nor is
+    // it a field letter.
+    QTest::newRow("sharp s keeps the length") << u"\u00DF\u00DFXA"_qs << u"\u00DF\u00DFXAMM,1490.5,-2981"_qs << false;
+    // The converter places any letter and sign, off the globe or beside the
+    // grid; none of these may give a distance or a map.
+    QTest::newRow("field letters far beyond R") << "ZZ99" << "ZZ99MM,169.5,-339" << false;
+    QTest::newRow("field letters just beyond R") << "SS00" << "SS00MM,90.5,-181" << false;
+    QTest::newRow("latitude letter beyond R") << "JS62" << "JS62MM,92.5,-13" << false;
+    QTest::newRow("longitude letter below A") << "@O91" << "@O91MM,51.5,181" << false;
+    QTest::newRow("subsquare beyond X, lower case") << "JO62yz" << "JO62YZ,53.0625,-14.041666666666666" << false;
+    QTest::newRow("latitude letter beyond r, lower case") << "is62" << "IS62MM,92.5,7" << false;
+    QTest::newRow("sign in the square") << "IO9+" << "IO9+MM,50.5,1" << false;
+    QTest::newRow("letter in the square") << "IOA5wm" << "IOA5WM,55.520833333333336,18.125" << false;
+    // Upper-cases to "I", but is not the letter the node expects.
+    QTest::newRow("dotless i") << u"\u0131O91"_qs << "IO91MM,51.5,1" << false;
 }
 
 // The converter and the rule for what may be posted or mapped side by side, so

@@ -1,16 +1,55 @@
+#include "platform/CheckBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/RadioButton.h"
 #include "platform/TabPanel.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QtTest>
 
-// The platform controls the preferences dialog is built from: radio button
-// groups, pop-up menus and the tab panel.
+// The platform controls the preferences dialog is built from: check boxes,
+// radio button groups, pop-up menus and the tab panel.
 class PreferencesControlsTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void checkBoxActionRunsOncePerChange_data()
+    {
+        QTest::addColumn<QString>("steps"); // c(lick), a(ssistive tool's Toggle), t(rue) or f(alse)
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<bool>("value");
+
+        QTest::newRow("click") << "c" << 1 << true;
+        QTest::newRow("assistive tool's Toggle") << "a" << 1 << true;
+        QTest::newRow("click, then Toggle") << "ca" << 2 << false;
+        QTest::newRow("true changes") << "t" << 1 << true;
+        QTest::newRow("false keeps, runs all the same") << "f" << 1 << false;
+    }
+
+    void checkBoxActionRunsOncePerChange()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, actions);
+        QFETCH(bool, value);
+        platform::CheckBox box(QStringLiteral("Box"));
+        QSignalSpy ran(&box, &platform::CheckBox::action);
+
+        for (const QChar step : steps) {
+            switch (step.toLatin1()) {
+            case 'c': box.click(); break;
+            case 'a':
+                QAccessible::queryAccessibleInterface(&box)->actionInterface()->doAction(
+                    QAccessibleActionInterface::toggleAction());
+                break;
+            case 't': box.setValue(true); break;
+            default: box.setValue(false); break;
+            }
+        }
+
+        QCOMPARE(ran.count(), actions);
+        QCOMPARE(box.value(), value);
+    }
+
     void radioActionRunsOnlyOnSelection_data()
     {
         QTest::addColumn<QString>("steps"); // per step: button a or b, then c(lick), t(rue) or f(alse)
