@@ -60,25 +60,6 @@ void reportFailedWrite()
         QMetaObject::invokeMethod(app, [] { store().failureReported = false; }, Qt::QueuedConnection);
 }
 
-// The keys every window reads or writes, as the file holds them.
-const QSet<PrefsCodec::Key> &ownedKeys()
-{
-    static const QSet<PrefsCodec::Key> keys = [] {
-        const std::pair<PrefsCodec::RecordType, const QStringList *> kinds[] = {
-            {PrefsCodec::BooleanRecord, &PrefKeys::booleans},
-            {PrefsCodec::IntegerRecord, &PrefKeys::integers},
-            {PrefsCodec::TextRecord, &PrefKeys::texts},
-        };
-        QSet<PrefsCodec::Key> owned;
-        for (const auto &[type, names] : kinds) {
-            for (const QString &name : *names)
-                owned.insert({type, name.toUtf8()});
-        }
-        return owned;
-    }();
-    return keys;
-}
-
 // The file is replaced whole and atomically, so a failure part-way leaves the
 // previous file in place. A failed write keeps the entries in memory; the
 // next set writes them all again.
@@ -87,7 +68,7 @@ void writeOut()
     const QDir folder = platform::Folders::preferences();
     QSaveFile file(filePath());
     const bool written = folder.mkpath(QStringLiteral(".")) && file.open(QIODevice::WriteOnly)
-                      && file.write(PrefsCodec::write(store().entries, ownedKeys())) >= 0 && file.commit();
+                      && file.write(PrefsCodec::write(store().entries, OwnedKeys())) >= 0 && file.commit();
     if (!written)
         reportFailedWrite();
 }
@@ -134,6 +115,24 @@ Value getValue(QList<Entry<Value>> Entries::*kind, const QString &name, const Va
     return defaultValue;
 }
 
+}
+
+const QSet<PrefsCodec::Key> &OwnedKeys()
+{
+    static const QSet<PrefsCodec::Key> keys = [] {
+        const std::pair<PrefsCodec::RecordType, const QStringList *> kinds[] = {
+            {PrefsCodec::BooleanRecord, &PrefKeys::booleans},
+            {PrefsCodec::IntegerRecord, &PrefKeys::integers},
+            {PrefsCodec::TextRecord, &PrefKeys::texts},
+        };
+        QSet<PrefsCodec::Key> owned;
+        for (const auto &[type, names] : kinds) {
+            for (const QString &name : *names)
+                owned.insert({type, name.toUtf8()});
+        }
+        return owned;
+    }();
+    return keys;
 }
 
 void SetName(const QString &fileName, const QString &creatorCode)

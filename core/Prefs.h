@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/PrefsCodec.h"
+
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 // The preference store: typed named values kept in memory and mirrored to one
@@ -21,6 +24,10 @@ bool HoldsBooleanValue(const QString &name);
 void SetBooleanValue(const QString &name, bool value, bool flag);
 void SetIntegerValue(const QString &name, qint32 value, bool flag);
 void SetStringValue(const QString &name, const QString &value, bool flag);
+
+// The names PrefKeys lists, each in the kind it lists it under: the keys the
+// file keeps first at its bound.
+const QSet<PrefsCodec::Key> &OwnedKeys();
 
 // The scrambling of flagged names and texts: one byte for one byte.
 QByteArray Encode(const QByteArray &plain);

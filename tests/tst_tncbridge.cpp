@@ -13,6 +13,7 @@
 #include "settings/PreferencesWindow.h"
 #include "support/FreshRun.h"
 #include "support/LoopbackPorts.h"
+#include "support/PseudoTerminal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,59 +24,11 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace {
 
 const QString kSlide = QStringLiteral("Slide.aiff");
-
-// A pseudo-terminal pair: the bridge opens the terminal by its name; the test
-// is the other end of the line, the logging program.
-class PseudoTerminal
-{
-public:
-    PseudoTerminal()
-    {
-        int terminal = -1;
-        char name[256] = {};
-        if (openpty(&m_master, &terminal, name, nullptr, nullptr) != 0)
-            return;
-        ::close(terminal);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_name = QString::fromLocal8Bit(name);
-    }
-    ~PseudoTerminal() { hangUp(); }
-
-    QString name() const { return m_name; }
-    bool isOpen() const { return m_master >= 0; }
-
-    void type(const QByteArray &bytes) { QCOMPARE(::write(m_master, bytes.constData(), bytes.size()), bytes.size()); }
-
-    // What has reached this end so far.
-    QByteArray takeReceived()
-    {
-        QByteArray received;
-        char chunk[65536];
-        for (ssize_t got; (got = ::read(m_master, chunk, sizeof chunk)) > 0;)
-            received.append(chunk, got);
-        return received;
-    }
-
-    void hangUp()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
-
-private:
-    int m_master = -1;
-    QString m_name;
-};
 
 class PortList final : public platform::SerialPortList
 {
