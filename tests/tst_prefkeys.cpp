@@ -8,6 +8,7 @@
 #include "platform/CheckBox.h"
 #include "platform/PushButton.h"
 #include "platform/SerialPorts.h"
+#include "platform/SmallFile.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "settings/EditWindow.h"
@@ -78,12 +79,6 @@ QList<Key> recordKeys(const QByteArray &file)
     return keys;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }
 
 // The names in PrefKeys against what the program itself stores: a setting
@@ -132,7 +127,8 @@ void PrefKeysTest::initTestCase()
     QVERIFY2(!editor->isOpen(), "the hot-button table was not saved");
 
     QVERIFY(platform::quitApplication());
-    m_written = recordKeys(readFile(run.folders.preferences().filePath(QStringLiteral("Ostrabel Preferences"))));
+    const QString file = run.folders.preferences().filePath(QStringLiteral("Ostrabel Preferences"));
+    m_written = recordKeys(platform::readSmallFile(file));
 }
 
 void PrefKeysTest::everyRecordWrittenIsOwned()
