@@ -126,6 +126,7 @@ DispatcherSpeaker::~DispatcherSpeaker()
 {
     m_thread->quit();
     if (!m_thread->wait(kLongestShutdownMs)) {
+        // Left to end by itself; gone once it has, if it does before the process.
         connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
         if (!m_thread->isFinished())
             return;

@@ -292,11 +292,12 @@ private slots:
         const int cancelsBefore = daemon.received("CANCEL SELF");
 
         // All at once, or one every 3 s, each once the one before has been heard.
+        const auto send = [node](int spot) { node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData())); };
         int lastSpotBuiltIn = 0;
         int lastSpotSays = 0;
         if (inABurst) {
             for (int spot = 1; spot <= spots; ++spot)
-                node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData()));
+                send(spot);
             QTRY_VERIFY_WITH_TIMEOUT(spoken.count() >= builtInTexts, 30000);
         }
         for (int spot = 1; !inABurst && spot <= spots; ++spot) {
@@ -304,7 +305,7 @@ private slots:
             period.start();
             const int builtInBefore = int(builtInVoicePlays.count());
             const int saysBeforeTheSpot = daemon.received("speak");
-            node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData()));
+            send(spot);
             QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot, 20000);
             lastSpotBuiltIn = int(builtInVoicePlays.count()) - builtInBefore;
             lastSpotSays = daemon.received("speak") - saysBeforeTheSpot;
