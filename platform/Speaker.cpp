@@ -59,13 +59,8 @@ Speaker &speaker()
     // Owned by the application, so that the voices end before the application does.
     static QPointer<Speaker> system;
     if (!system)
-        system = newSystemSpeaker(QCoreApplication::instance());
+        system = new SystemSpeaker(QCoreApplication::instance());
     return *system;
-}
-
-Speaker *newSystemSpeaker(QObject *parent)
-{
-    return new SystemSpeaker(parent);
 }
 
 void setSpeaker(Speaker *replacement)

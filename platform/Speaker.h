@@ -27,11 +27,10 @@ signals:
     void playing(int milliseconds);
 };
 
-// The speaker in use: the system's unless a test installed another.
+// The speaker in use: the system's unless a test installed another. The
+// system's speaks through speech-dispatcher where its daemon runs and answers,
+// else with the voice built into the program.
 Speaker &speaker();
-// The system's speaker: speech-dispatcher where its daemon already runs and
-// answers, else the voice built into the program.
-Speaker *newSystemSpeaker(QObject *parent);
 // Installs a speaker without taking ownership; nullptr goes back to the system's.
 void setSpeaker(Speaker *replacement);
 
