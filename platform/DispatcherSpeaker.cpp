@@ -107,6 +107,8 @@ DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
     connect(m_connection, &DispatcherConnection::looked, this, [this](bool connected) {
         m_looking = false;
         m_connected = connected;
+        if (std::exchange(m_lookAgain, false))
+            look();
     });
     connect(m_connection, &DispatcherConnection::lost, this, [this] { m_connected = false; });
     connect(m_connection, &DispatcherConnection::answered, this, [this] { --m_unanswered; });
@@ -136,8 +138,13 @@ DispatcherSpeaker::~DispatcherSpeaker()
 
 void DispatcherSpeaker::look()
 {
-    if (m_connected || m_looking)
+    if (m_connected)
         return;
+    // The look under way may have begun before the daemon came.
+    if (m_looking) {
+        m_lookAgain = true;
+        return;
+    }
     m_looking = true;
     m_nextLook.setRemainingTime(kLookPeriodMs);
     QMetaObject::invokeMethod(m_connection, &DispatcherConnection::look);

@@ -29,8 +29,9 @@ public:
     explicit DispatcherSpeaker(QObject *parent = nullptr);
     ~DispatcherSpeaker() override;
 
-    // Looks for the daemon now, unless it is connected or a look is under way:
-    // one that hangs is waited on, never doubled.
+    // Looks for the daemon now, unless it is connected. Asked while a look is
+    // under way, looks once more after it, should that one find none: one look
+    // at a time, and one that hangs is waited on, never doubled.
     void look();
     // Looks when kLookPeriodMs have passed since the last look began.
     void lookWhenDue();
@@ -54,6 +55,7 @@ private:
     QThread *m_thread;
     bool m_connected = false;
     bool m_looking = false;
+    bool m_lookAgain = false; // asked while m_looking
     QDeadlineTimer m_nextLook; // expired: a text may look
     int m_unanswered = 0; // says and cancels the daemon has yet to answer
     quint64 m_textNumber = 0; // of the text said last
