@@ -30,8 +30,10 @@ int commentLimit(const QString &homeLocator, const QString &dxLocator)
 std::optional<DistanceBearingLabels> distanceBearingLabels(const QString &homeLocator,
                                                            const QString &dxLocator)
 {
-    if (!LocatorUtil::isPlaceable(homeLocator) || !LocatorUtil::isPlaceable(dxLocator))
+    if (homeLocator.size() < kShortestLocator || dxLocator.size() < kShortestLocator)
         return std::nullopt;
+    if (!LocatorUtil::isPlaceable(homeLocator) || !LocatorUtil::isPlaceable(dxLocator))
+        return DistanceBearingLabels{};
     const bool home = homeLocator.compare(dxLocator, Qt::CaseInsensitive) == 0;
     return DistanceBearingLabels{
         QString::number(LocatorUtil::Distance(homeLocator, dxLocator)) + QStringLiteral("km"),

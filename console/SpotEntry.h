@@ -12,6 +12,10 @@ namespace SpotEntry {
 // Room the node gives the locator suffix and the comment together.
 inline constexpr int kCommentRoom = 28;
 
+// A locator shorter than this is taken as one still being typed, not as one
+// that names no place.
+inline constexpr int kShortestLocator = 4;
+
 // What the frequency field's handlers do to the "Spot" button.
 enum class SpotButtonChange { Disable, Enable, Keep };
 
@@ -29,12 +33,14 @@ int commentLimit(const QString &homeLocator, const QString &dxLocator);
 
 struct DistanceBearingLabels
 {
-    QString distance; // "517km"
-    QString bearing;  // "147°", or "Home" when the two locators are the same text
+    QString distance; // "517km", or "" when a locator names no place
+    QString bearing;  // "147°", "Home" when the two locators are the same text, or ""
 };
 
-// The labels beside the entry; nothing when either locator is not placeable,
-// in which case the labels keep what they show.
+// The labels beside the entry: the figures when both locators are placeable,
+// empty when either is kShortestLocator long or more but not placeable, so
+// that no figures of an earlier locator stay beside it. Nothing while either
+// is shorter: the labels keep what they show.
 std::optional<DistanceBearingLabels> distanceBearingLabels(const QString &homeLocator,
                                                            const QString &dxLocator);
 

@@ -53,7 +53,8 @@ void Talvorek::Frequency_GotFocus()
 
 void Talvorek::Comment_GotFocus()
 {
-    if (!LocatorUtil::isPlaceable(gLocator))
+    // Without a home locator of some length the focus leaves the form as it is.
+    if (gLocator.size() < SpotEntry::kShortestLocator)
         return;
     const QString dxLocator = DXLocator->text();
     if (const auto labels = SpotEntry::distanceBearingLabels(gLocator, dxLocator)) {

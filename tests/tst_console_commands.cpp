@@ -252,9 +252,20 @@ private slots:
         QTest::addColumn<QString>("bearing");
         QTest::addColumn<int>("limit");
 
+        // Each row follows JO01 seen from IO91wm, which showed 77km 91° with a limit of 11.
         QTest::newRow("squares") << "IO85" << "JO01" << "517km" << "147" + kDegree << 12;
         QTest::newRow("subsquares") << "IO91wm" << "FN31pr" << "5411km" << "288" + kDegree << 7;
         QTest::newRow("home") << "IO85" << "IO85" << "0km" << "Home" << 14;
+        QTest::newRow("DX locator off the grid: no figures") << "IO91wm" << "JS01" << "" << "" << 28;
+        QTest::newRow("DX locator of 5 characters: no figures") << "IO91wm" << "IO91w" << "" << "" << 28;
+        QTest::newRow("DX subsquare off the grid: no figures") << "IO91wm" << "IO91wz" << "" << "" << 28;
+        QTest::newRow("DX locator of 3 characters: figures kept") << "IO91wm" << "IO9" << "77km" << "91" + kDegree << 28;
+        QTest::newRow("home locator of 5 characters: no figures") << "IO91w" << "JO01" << "" << "" << 28;
+        QTest::newRow("home locator off the grid: no figures") << "SS00" << "JO01" << "" << "" << 28;
+        QTest::newRow("home locator off the grid, DX locator of 3 characters: figures kept")
+            << "SS00" << "IO9" << "77km" << "91" + kDegree << 28;
+        QTest::newRow("home locator of 3 characters: nothing changes")
+            << "IO9" << "FN31pr" << "77km" << "91" + kDegree << 11;
     }
 
     void theCommentsFocusShowsDistanceAndBearing()
@@ -264,12 +275,19 @@ private slots:
         QFETCH(QString, distance);
         QFETCH(QString, bearing);
         QFETCH(int, limit);
-        gLocator = home;
         showActive();
+        gLocator = QStringLiteral("IO91wm");
+        typeInto(m_console->DXLocator, QStringLiteral("JO01"));
+        QTest::keyClick(m_console->DXLocator, Qt::Key_Tab);
+        QCOMPARE(m_console->distancetext->text(), QStringLiteral("77km"));
+        QCOMPARE(m_console->BearingText->text(), "91" + kDegree);
+        QCOMPARE(m_console->Comment->lengthLimit(), 11);
 
-        typeInto(m_console->DXLocator, dxLocator);
+        gLocator = home;
+        retypeInto(m_console->DXLocator, dxLocator);
+        QCOMPARE(m_console->DXLocator->text(), dxLocator);
         // The locator field has no handler: the labels wait for the comment's focus.
-        QVERIFY(m_console->distancetext->text().isEmpty());
+        QCOMPARE(m_console->distancetext->text(), QStringLiteral("77km"));
         QTest::keyClick(m_console->DXLocator, Qt::Key_Tab);
 
         QVERIFY(m_console->Comment->hasFocus());
@@ -296,7 +314,7 @@ private slots:
         QTest::keyClick(m_console->Comment, Qt::Key_X);
         QCOMPARE(m_console->Comment->text(), typed.left(28));
 
-        // Without a placeable home locator the focus changes nothing.
+        // A home locator of fewer than 4 characters: the focus changes nothing.
         gLocator = QStringLiteral("IO9");
         m_console->DXLocator->setFocus();
         m_console->Comment->setFocus();
@@ -422,6 +440,14 @@ private:
     void typeInto(platform::TextField *field, const QString &text)
     {
         field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+
+    // Over what the field holds, as a user selects it all and types.
+    void retypeInto(platform::TextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
         QTest::keyClicks(field, text);
     }
 

@@ -81,7 +81,7 @@ void TestSpotEntry::labels_data()
 {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("dx");
-    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("written"); // false: the labels keep what they show
     QTest::addColumn<QString>("distance");
     QTest::addColumn<QString>("bearing");
     QTest::newRow("south-east") << "IO85" << "JO01" << true << "517km" << u"147\u00B0"_qs;
@@ -92,19 +92,24 @@ void TestSpotEntry::labels_data()
     QTest::newRow("equal but for case") << "IO91WM" << "io91wm" << true << "0km" << "Home";
     QTest::newRow("3-character DX locator") << "IO85" << "IO8" << false << "" << "";
     QTest::newRow("short home locator") << "IO" << "JO01" << false << "" << "";
-    QTest::newRow("5-character DX locator") << "IO91wm" << "JO62a" << false << "" << "";
-    QTest::newRow("5-character home locator") << "IO91w" << "FN31pr" << false << "" << "";
+    QTest::newRow("5-character DX locator: emptied") << "IO91wm" << "JO62a" << true << "" << "";
+    QTest::newRow("5-character home locator: emptied") << "IO91w" << "FN31pr" << true << "" << "";
+    QTest::newRow("DX locator off the grid: emptied") << "IO91wm" << "JS01" << true << "" << "";
+    QTest::newRow("DX subsquare off the grid: emptied") << "IO91wm" << "IO91wz" << true << "" << "";
+    QTest::newRow("home locator off the grid: emptied") << "SS00" << "JO01" << true << "" << "";
+    QTest::newRow("home locator off the grid, 3-character DX locator") << "SS00" << "IO9" << false << "" << "";
+    QTest::newRow("short home locator, DX locator off the grid") << "IO9" << "JS01" << false << "" << "";
 }
 
 void TestSpotEntry::labels()
 {
     QFETCH(QString, home);
     QFETCH(QString, dx);
-    QFETCH(bool, shown);
+    QFETCH(bool, written);
     QFETCH(QString, distance);
     QFETCH(QString, bearing);
     const auto labels = SpotEntry::distanceBearingLabels(home, dx);
-    QCOMPARE(labels.has_value(), shown);
+    QCOMPARE(labels.has_value(), written);
     if (labels) {
         QCOMPARE(labels->distance, distance);
         QCOMPARE(labels->bearing, bearing);
