@@ -1,153 +1,44 @@
 #include "platform/DispatcherSpeaker.h"
 
-#include "platform/DispatcherSession.h"
+#include "platform/DispatcherAddress.h"
+#include "platform/SsipClient.h"
 
-#include <QThread>
-
-#include <memory>
 #include <utility>
 
 namespace platform {
 
-namespace {
-
-// A daemon that hangs at the end keeps the thread: it ends when the daemon
-// answers, or with the process.
-constexpr int kLongestShutdownMs = 1000;
-
-}
-
-// The speaker's side of the daemon, on the speaker's thread: at most one
-// session, closed as soon as a call on it fails. It reports each text that
-// ends, or that the daemon does not take, by the number the speaker gave it.
-class DispatcherConnection final : public QObject
-{
-    Q_OBJECT
-public:
-    void look()
-    {
-        if (!m_session) {
-            m_session = DispatcherSession::open();
-            if (m_session)
-                connect(m_session.get(), &DispatcherSession::ended, this, &DispatcherConnection::messageEnded);
-        }
-        emit looked(m_session != nullptr);
-    }
-
-    void say(quint64 number, const QByteArray &utf8)
-    {
-        m_number = number;
-        m_messageId = m_session ? m_session->say(utf8) : -1;
-        if (m_messageId < 0) {
-            drop();
-            emit refused(number);
-        }
-        emit answered();
-    }
-
-    void cancel()
-    {
-        if (m_session && !m_session->cancel())
-            drop();
-        emit answered();
-    }
-
-signals:
-    void looked(bool connected);
-    void lost();
-    void answered();
-    void ended(quint64 number);
-    void refused(quint64 number);
-
-private:
-    void drop()
-    {
-        if (std::exchange(m_session, nullptr))
-            emit lost();
-    }
-
-    void messageEnded(int messageId)
-    {
-        if (messageId == m_messageId)
-            emit ended(m_number);
-    }
-
-    std::unique_ptr<DispatcherSession> m_session;
-    quint64 m_number = 0;
-    int m_messageId = -1;
-};
-
-// Runs the connection's calls until it quits, then ends the connection, so
-// that its session closes on the thread that used it. Not by an event: while
-// the application goes, Qt delivers none.
-class DispatcherThread final : public QThread
-{
-public:
-    explicit DispatcherThread(DispatcherConnection *connection)
-        : m_connection(connection)
-    {
-        m_connection->moveToThread(this);
-    }
-
-private:
-    void run() override
-    {
-        exec();
-        delete m_connection;
-    }
-
-    DispatcherConnection *m_connection;
-};
-
 DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
     : Speaker(parent)
-    , m_connection(new DispatcherConnection)
-    , m_thread(new DispatcherThread(m_connection))
 {
-    connect(m_connection, &DispatcherConnection::looked, this, [this](bool connected) {
-        m_looking = false;
-        m_connected = connected;
-        if (std::exchange(m_lookAgain, false))
-            look();
-    });
-    connect(m_connection, &DispatcherConnection::lost, this, [this] { m_connected = false; });
-    connect(m_connection, &DispatcherConnection::answered, this, [this] { --m_unanswered; });
-    connect(m_connection, &DispatcherConnection::ended, this, [this](quint64 number) {
-        if (endsText(number))
-            emit finished();
-    });
-    connect(m_connection, &DispatcherConnection::refused, this, [this](quint64 number) {
-        if (endsText(number))
-            emit refused(m_text);
-    });
-    m_thread->start();
     look();
-}
-
-DispatcherSpeaker::~DispatcherSpeaker()
-{
-    m_thread->quit();
-    if (!m_thread->wait(kLongestShutdownMs)) {
-        // Left to end by itself; gone once it has, if it does before the process.
-        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-        if (!m_thread->isFinished())
-            return;
-    }
-    delete m_thread;
 }
 
 void DispatcherSpeaker::look()
 {
-    if (m_connected)
-        return;
-    // The look under way may have begun before the daemon came.
-    if (m_looking) {
-        m_lookAgain = true;
+    if (m_client && !m_client->isClosed()) {
+        // The look under way may have begun before the daemon came.
+        m_lookAgain = !m_client->isReady();
         return;
     }
-    m_looking = true;
     m_nextLook.setRemainingTime(kLookPeriodMs);
-    QMetaObject::invokeMethod(m_connection, &DispatcherConnection::look);
+    const std::optional<DispatcherAddress> address = DispatcherAddress::fromEnvironment();
+    if (!address)
+        return;
+
+    SsipClient *client = new SsipClient(this);
+    m_client = client;
+    connect(client, &SsipClient::ready, this, [this] { m_lookAgain = false; });
+    connect(client, &SsipClient::closed, this, [this, client] { closed(client); });
+    connect(client, &SsipClient::queued, this, [this](int messageId) {
+        if (m_text && !m_text->messageId)
+            m_text->messageId = messageId;
+    });
+    connect(client, &SsipClient::began, this, [this](int messageId) {
+        if (m_text && m_text->messageId == messageId)
+            m_text->begun = true;
+    });
+    connect(client, &SsipClient::ended, this, &DispatcherSpeaker::ended);
+    client->open(*address);
 }
 
 void DispatcherSpeaker::lookWhenDue()
@@ -158,35 +49,53 @@ void DispatcherSpeaker::lookWhenDue()
 
 bool DispatcherSpeaker::isAnswering() const
 {
-    return m_connected && m_unanswered == 0 && !m_textInProgress;
+    return m_client && m_client->isReady() && m_client->isIdle() && !m_text;
 }
 
 void DispatcherSpeaker::say(const QString &text)
 {
     stop();
-    const quint64 number = ++m_textNumber;
-    m_text = text;
-    m_textInProgress = true;
-    ++m_unanswered;
-    QMetaObject::invokeMethod(m_connection, [connection = m_connection, number, utf8 = text.toUtf8()] {
-        connection->say(number, utf8);
-    });
-}
-
-void DispatcherSpeaker::stop()
-{
-    if (!std::exchange(m_textInProgress, false))
+    if (!m_client) {
+        emit refused(text);
         return;
-    ++m_textNumber;
-    ++m_unanswered;
-    QMetaObject::invokeMethod(m_connection, &DispatcherConnection::cancel);
+    }
+    m_text = Text{text, 0, false};
+    m_client->speak(text);
 }
 
-bool DispatcherSpeaker::endsText(quint64 number)
+QString DispatcherSpeaker::stop()
 {
-    return number == m_textNumber && std::exchange(m_textInProgress, false);
+    if (!m_text)
+        return {};
+    const Text stopped = *std::exchange(m_text, std::nullopt);
+    if (m_client)
+        m_client->cancel();
+    return stopped.begun ? QString() : stopped.words;
+}
+
+void DispatcherSpeaker::closed(SsipClient *client)
+{
+    client->deleteLater();
+    if (client != m_client)
+        return;
+    if (m_text && !m_text->begun)
+        emit refused(m_text->words);
+    m_text.reset();
+    if (std::exchange(m_lookAgain, false))
+        look();
+}
+
+// A text the daemon ends without having begun it, as when another client
+// cancels it, was never heard.
+void DispatcherSpeaker::ended(int messageId)
+{
+    if (!m_text || m_text->messageId != messageId)
+        return;
+    const Text text = *std::exchange(m_text, std::nullopt);
+    if (text.begun)
+        emit finished();
+    else
+        emit refused(text.words);
 }
 
 }
-
-#include "DispatcherSpeaker.moc"

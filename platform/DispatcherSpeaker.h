@@ -3,21 +3,22 @@
 #include "platform/Speaker.h"
 
 #include <QDeadlineTimer>
+#include <QPointer>
 
-class QThread;
+#include <optional>
 
 namespace platform {
 
-class DispatcherConnection;
+class SsipClient;
 
 // Speaks through the desktop's speech-dispatcher, on a daemon that already
-// runs: it never starts one. Every call into the daemon waits for its answer,
-// as long as the daemon likes, so all of them, the look for the daemon and
-// the close included, run on a thread of their own and none holds the event
-// loop. A text ends once, when the daemon reports it spoken; a text the daemon
-// does not take is given back; a text stopped is cut off and never ends. A
-// connection on which a call fails is closed, and the daemon counts as gone
-// until a later look finds it.
+// runs: it never starts one. Nothing waits on the daemon, which is spoken to
+// through the signals of its socket. A text ends once, when the daemon has
+// spoken it; a text the daemon took but never began is given back, whether
+// the connection went first or the text was stopped; a text begun and then
+// stopped or lost is cut off and never ends. A connection that fails or
+// misses a deadline is closed, and the daemon counts as gone until a later
+// look finds it.
 class DispatcherSpeaker final : public Speaker
 {
     Q_OBJECT
@@ -27,11 +28,10 @@ public:
 
     // Starts looking for the daemon.
     explicit DispatcherSpeaker(QObject *parent = nullptr);
-    ~DispatcherSpeaker() override;
 
     // Looks for the daemon now, unless it is connected. Asked while a look is
-    // under way, looks once more after it, should that one find none: one look
-    // at a time, and one that hangs is waited on, never doubled.
+    // under way, looks once more after it, should that one find none: one
+    // look at a time.
     void look();
     // Looks when kLookPeriodMs have passed since the last look began.
     void lookWhenDue();
@@ -41,26 +41,28 @@ public:
     bool isAnswering() const;
 
     void say(const QString &text) override;
-    void stop();
+    // Stops the text in progress; returns it when the daemon never began it.
+    QString stop();
 
 signals:
-    // The daemon did not take the text said last; here it is, for another voice.
+    // The daemon will never begin the text said last; here it is, for another voice.
     void refused(const QString &text);
 
 private:
-    // Whether a report on text `number` is for the text in progress, which it ends.
-    bool endsText(quint64 number);
+    struct Text
+    {
+        QString words;
+        int messageId = 0; // 0 until the daemon has numbered it
+        bool begun = false;
+    };
 
-    DispatcherConnection *m_connection; // lives on m_thread, which ends it
-    QThread *m_thread;
-    bool m_connected = false;
-    bool m_looking = false;
-    bool m_lookAgain = false; // asked while m_looking
+    void closed(SsipClient *client);
+    void ended(int messageId);
+
+    QPointer<SsipClient> m_client; // connected, or looking
+    bool m_lookAgain = false; // asked during the look under way
     QDeadlineTimer m_nextLook; // expired: a text may look
-    int m_unanswered = 0; // says and cancels the daemon has yet to answer
-    quint64 m_textNumber = 0; // of the text said last
-    bool m_textInProgress = false;
-    QString m_text; // said last
+    std::optional<Text> m_text; // said last, until it ends or is stopped
 };
 
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -13,8 +15,9 @@ namespace {
 // Speaks through speech-dispatcher while its daemon answers. The voice built
 // into the program speaks until the daemon has been found, where none runs,
 // while the daemon has yet to answer what it was asked last, so that a hung
-// engine is passed by, and each text the daemon does not take. A daemon not
-// connected is looked for again when asked, and by a text once its look is due.
+// engine is passed by, and each text the daemon took but never began: one
+// passed by is said before the text that passed it. A daemon not connected is
+// looked for again when asked, and by a text once its look is due.
 class SystemSpeaker final : public Speaker
 {
 public:
@@ -23,8 +26,13 @@ public:
         , m_flite(new FliteSpeaker(this))
         , m_dispatcher(new DispatcherSpeaker(this))
     {
-        for (Speaker *voice : {static_cast<Speaker *>(m_flite), static_cast<Speaker *>(m_dispatcher)})
-            connect(voice, &Speaker::finished, this, &Speaker::finished);
+        connect(m_dispatcher, &Speaker::finished, this, &Speaker::finished);
+        connect(m_flite, &Speaker::finished, this, [this] {
+            if (m_builtInNext.isEmpty())
+                emit finished();
+            else
+                m_flite->say(std::exchange(m_builtInNext, {}));
+        });
         connect(m_flite, &Speaker::playing, this, &Speaker::playing);
         connect(m_dispatcher, &DispatcherSpeaker::refused, m_flite, &FliteSpeaker::say);
     }
@@ -34,18 +42,25 @@ public:
     void say(const QString &text) override
     {
         m_dispatcher->lookWhenDue();
+        m_builtInNext.clear();
         if (m_dispatcher->isAnswering()) {
             m_flite->stop();
             m_dispatcher->say(text);
-        } else {
-            m_dispatcher->stop();
+            return;
+        }
+        const QString unheard = m_dispatcher->stop();
+        if (unheard.isEmpty()) {
             m_flite->say(text);
+        } else {
+            m_flite->say(unheard);
+            m_builtInNext = text;
         }
     }
 
 private:
     FliteSpeaker *m_flite;
     DispatcherSpeaker *m_dispatcher;
+    QString m_builtInNext; // once the built-in voice has said what it says
 };
 
 Speaker *installed = nullptr;

@@ -1,5 +1,6 @@
 #include "console/Talvorek.h"
 #include "platform/CheckBox.h"
+#include "platform/DispatcherSpeaker.h"
 #include "platform/PushButton.h"
 #include "platform/Speaker.h"
 #include "platform/TextArea.h"
@@ -9,12 +10,11 @@
 #include "support/PrivateSpeechDaemon.h"
 #include "support/SoundRecorder.h"
 #include "support/SpeakingConsole.h"
+#include "support/SpeechPeer.h"
 #include "support/StallProbe.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -41,38 +41,35 @@ qint64 commandDelay(QTcpSocket &node, int afterMs)
 }
 
 // Who is at the desktop's speech-dispatcher address when the console opens.
-enum class AtTheAddress { Daemon, Nobody, SilentListener, GarbageListener };
+enum class AtTheAddress { Daemon, Nobody, Peer };
 // What then becomes of it, or what the user does.
-enum class Then { DaemonKilled, DaemonRestarted, DaemonStartedThenVoiceOn, DaemonStopped, VoiceOffAndOn };
-
-// A socket at the daemon's address that takes connections and either never
-// replies or replies with what is no daemon's protocol.
-class Impostor : public QObject
-{
-public:
-    bool listen(const QString &path, bool repliesGarbage)
-    {
-        if (repliesGarbage) {
-            connect(&m_server, &QLocalServer::newConnection, this, [this] {
-                while (QLocalSocket *client = m_server.nextPendingConnection())
-                    connect(client, &QLocalSocket::readyRead, client, [client] {
-                        client->readAll();
-                        client->write("abc def\r\n");
-                    });
-            });
-        }
-        qputenv("SPEECHD_ADDRESS", "unix_socket:" + path.toLocal8Bit());
-        return m_server.listen(path);
-    }
-
-private:
-    QLocalServer m_server;
+enum class Then {
+    DaemonKilled,
+    DaemonRestarted,
+    DaemonStartedThenVoiceOn,
+    DaemonStopped,
+    DaemonStoppedThenKilled,
+    VoiceOffAndOn,
+    DaemonStartedDuringALook,
 };
+
+// The daemon's side of the system speaker.
+platform::DispatcherSpeaker *dispatcher()
+{
+    return platform::speaker().findChild<platform::DispatcherSpeaker *>();
+}
+
+// Until the program has connected to a daemon and would speak through it.
+bool daemonAnswers()
+{
+    return QTest::qWaitFor([] { return dispatcher() && dispatcher()->isAnswering(); }, 15000);
+}
 
 }
 
 Q_DECLARE_METATYPE(AtTheAddress)
 Q_DECLARE_METATYPE(Then)
+Q_DECLARE_METATYPE(SpeechPeer::Kind)
 
 // Speech through the desktop's speech-dispatcher, with a daemon of the test's
 // own speaking to a sound server of the test's own, as the console meets it:
@@ -144,6 +141,7 @@ private slots:
         QSignalSpy spoken(&platform::speaker(), &platform::Speaker::finished);
         QSignalSpy builtInVoicePlays(&platform::speaker(), &platform::Speaker::playing);
         const qint64 beforeAnySpot = commandDelay(*node, 200);
+        QVERIFY(daemonAnswers());
 
         node->write(spotLine("K1ABC"));
         const qint64 afterTheSpot = commandDelay(*node, 200);
@@ -163,6 +161,7 @@ private slots:
         QTcpSocket *node = consoleOnScreen(nodeServer);
         QVERIFY(node);
         QSignalSpy spoken(&platform::speaker(), &platform::Speaker::finished);
+        QVERIFY(daemonAnswers());
         node->write(spotLine("K1ABC"));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
 
@@ -180,10 +179,10 @@ private slots:
         QVERIFY2(delay >= 0 && delay < 1000, qPrintable(QStringLiteral("the command took %1 ms").arg(delay)));
         QTRY_VERIFY(Talvorek::instance()->EditField1->toPlainText().contains(
             QStringLiteral("%1 line").arg(linesSent)));
-        // "Spotted" never ends; the watchdog moved on, and the built-in voice
-        // said the callsign.
+        // The daemon took "Spotted" but never began it: the watchdog moved on,
+        // and the built-in voice said it, then the callsign.
         QTRY_COMPARE(spoken.count(), 1);
-        QCOMPARE(builtInVoicePlays.count(), 1);
+        QCOMPARE(builtInVoicePlays.count(), 2);
 
         // Speech goes on once the module answers again.
         daemon.resume();
@@ -192,46 +191,69 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000);
     }
 
-    // Whatever comes of the daemon, every text of every spot is heard, the
-    // window answers, and the speaker goes within a little over a second.
+    // Whatever comes of the daemon or the peer at its address, every text of
+    // every spot is heard once, from one voice or the other; the window
+    // answers; the speaker goes at once; and a daemon started once the peer
+    // has gone is found when Voice is turned on.
     void everyTextIsHeardWhateverTheDaemonDoes_data()
     {
         QTest::addColumn<AtTheAddress>("atTheAddress");
+        QTest::addColumn<SpeechPeer::Kind>("peerKind");
+        QTest::addColumn<bool>("peerOverTcp");
         QTest::addColumn<Then>("then");
         QTest::addColumn<int>("spots");
         QTest::addColumn<bool>("inABurst");
         QTest::addColumn<int>("builtInTexts"); // -1: any
         QTest::addColumn<bool>("daemonSaysTheLast");
 
+        const SpeechPeer::Kind none = SpeechPeer::Silent;
         QTest::newRow("daemon killed mid-run")
-            << AtTheAddress::Daemon << Then::DaemonKilled << 3 << false << 6 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << false;
         // The look is due 10 s after the last at the latest: the fifth spot
         // comes 12 s after the restart.
         QTest::newRow("daemon restarted")
-            << AtTheAddress::Daemon << Then::DaemonRestarted << 5 << false << -1 << true;
+            << AtTheAddress::Daemon << none << false << Then::DaemonRestarted << 5 << false << -1 << true;
         QTest::newRow("daemon started after the program, then Voice turned on")
-            << AtTheAddress::Nobody << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << true;
-        // The first text waits on the daemon; the built-in voice says the rest.
+            << AtTheAddress::Nobody << none << false << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << true;
+        // The daemon takes the first text and answers nothing: the built-in
+        // voice says every text.
         QTest::newRow("whole daemon stopped, then a burst of spots")
-            << AtTheAddress::Daemon << Then::DaemonStopped << 3 << true << 5 << false;
-        QTest::newRow("a socket that never replies")
-            << AtTheAddress::SilentListener << Then::VoiceOffAndOn << 1 << false << 2 << false;
-        QTest::newRow("a socket that replies garbage")
-            << AtTheAddress::GarbageListener << Then::VoiceOffAndOn << 1 << false << 2 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonStopped << 3 << true << 6 << false;
+        QTest::newRow("whole daemon stopped, then killed with a text taken")
+            << AtTheAddress::Daemon << none << false << Then::DaemonStoppedThenKilled << 1 << false << 2 << false;
+        QTest::newRow("a peer that closes as it takes the client's name")
+            << AtTheAddress::Peer << SpeechPeer::DiesAtClientName << false << Then::VoiceOffAndOn << 1 << false << 2
+            << false;
+        QTest::newRow("a silent peer at a TCP address")
+            << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::VoiceOffAndOn << 1 << false << 2 << false;
+        QTest::newRow("a garbage peer at a TCP address")
+            << AtTheAddress::Peer << SpeechPeer::Garbage << true << Then::VoiceOffAndOn << 1 << false << 2 << false;
+        QTest::newRow("a peer that floods one endless line")
+            << AtTheAddress::Peer << SpeechPeer::FloodsALine << false << Then::VoiceOffAndOn << 1 << false << 2
+            << false;
+        QTest::newRow("a peer that floods events")
+            << AtTheAddress::Peer << SpeechPeer::FloodsEvents << false << Then::VoiceOffAndOn << 1 << false << 2
+            << false;
+        QTest::newRow("a daemon come during a look at a silent peer, then Voice turned on")
+            << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::DaemonStartedDuringALook << 1 << false << 0
+            << true;
     }
 
     void everyTextIsHeardWhateverTheDaemonDoes()
     {
         QFETCH(AtTheAddress, atTheAddress);
+        QFETCH(SpeechPeer::Kind, peerKind);
+        QFETCH(bool, peerOverTcp);
         QFETCH(Then, then);
         QFETCH(int, spots);
         QFETCH(bool, inABurst);
         QFETCH(int, builtInTexts);
         QFETCH(bool, daemonSaysTheLast);
 
+        const bool floods = atTheAddress == AtTheAddress::Peer
+            && (peerKind == SpeechPeer::FloodsALine || peerKind == SpeechPeer::FloodsEvents);
         PrivateSpeechDaemon daemon;
-        QTemporaryDir listenerFolder;
-        Impostor impostor;
+        SpeechPeer peer;
         switch (atTheAddress) {
         case AtTheAddress::Daemon:
             QVERIFY(daemon.start());
@@ -239,10 +261,10 @@ private slots:
         case AtTheAddress::Nobody:
             daemon.pointTheProgramHere();
             break;
-        case AtTheAddress::SilentListener:
-        case AtTheAddress::GarbageListener:
-            QVERIFY(impostor.listen(listenerFolder.filePath(QStringLiteral("speechd.sock")),
-                                    atTheAddress == AtTheAddress::GarbageListener));
+        case AtTheAddress::Peer:
+            if (then == Then::DaemonStartedDuringALook)
+                QVERIFY(daemon.start());
+            QVERIFY(peer.start(peerKind, peerOverTcp));
             break;
         }
         QTcpServer nodeServer;
@@ -252,6 +274,7 @@ private slots:
         QSignalSpy spoken(speaker, &platform::Speaker::finished);
         QSignalSpy builtInVoicePlays(speaker, &platform::Speaker::playing);
         if (atTheAddress == AtTheAddress::Daemon) {
+            QVERIFY(daemonAnswers());
             node->write(spotLine("K1ABC"));
             QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
             QCOMPARE(builtInVoicePlays.count(), 0);
@@ -276,70 +299,112 @@ private slots:
             QVERIFY(daemon.start());
             stalls.start();
             turnVoiceOffAndOn();
+            QVERIFY(daemonAnswers());
             break;
         case Then::DaemonStopped:
+        case Then::DaemonStoppedThenKilled:
             QVERIFY(daemon.hangDaemon(30000));
             stalls.start();
             break;
         case Then::VoiceOffAndOn:
             stalls.start();
             turnVoiceOffAndOn();
+            // A flood comes only once the peer has taken a text.
+            if (floods)
+                QVERIFY(daemonAnswers());
+            break;
+        case Then::DaemonStartedDuringALook:
+            stalls.start();
+            turnVoiceOffAndOn();
+            // The look at the silent peer takes a second; the daemon comes,
+            // and the user turns Voice on, before it has ended.
+            daemon.pointTheProgramHere();
+            turnVoiceOffAndOn();
+            QVERIFY(daemonAnswers());
             break;
         }
         spoken.clear();
         builtInVoicePlays.clear();
-        const int saysBefore = daemon.received("speak");
+        const int begunBefore = daemon.begun();
         const int cancelsBefore = daemon.received("CANCEL SELF");
 
         // All at once, or one every 3 s, each once the one before has been heard.
         const auto send = [node](int spot) { node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData())); };
         int lastSpotBuiltIn = 0;
-        int lastSpotSays = 0;
+        int lastSpotBegun = 0;
         if (inABurst) {
             for (int spot = 1; spot <= spots; ++spot)
                 send(spot);
-            QTRY_VERIFY_WITH_TIMEOUT(spoken.count() >= builtInTexts, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(builtInVoicePlays.count() >= builtInTexts, 30000);
+        }
+        if (then == Then::DaemonStoppedThenKilled) {
+            // Killed once the text has gone to the daemon, well before its reply is due.
+            send(1);
+            QTRY_VERIFY(!dispatcher()->isAnswering());
+            QTest::qWait(200);
+            daemon.kill();
         }
         for (int spot = 1; !inABurst && spot <= spots; ++spot) {
             QElapsedTimer period;
             period.start();
             const int builtInBefore = int(builtInVoicePlays.count());
-            const int saysBeforeTheSpot = daemon.received("speak");
-            send(spot);
+            const int begunBeforeTheSpot = daemon.begun();
+            if (then != Then::DaemonStoppedThenKilled)
+                send(spot);
             QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot, 20000);
             lastSpotBuiltIn = int(builtInVoicePlays.count()) - builtInBefore;
-            lastSpotSays = daemon.received("speak") - saysBeforeTheSpot;
+            lastSpotBegun = daemon.begun() - begunBeforeTheSpot;
             if (spot < spots)
                 QTest::qWait(int(qMax<qint64>(0, 3000 - period.elapsed())));
         }
         const qint64 commandDelayMs = commandDelay(*node, 200);
         const qint64 longestStallMs = stalls.longestMilliseconds();
-        QElapsedTimer deleting;
-        deleting.start();
-        delete speaker;
-        const qint64 deletingMs = deleting.elapsed();
-        daemon.resume();
-        QTest::qWait(1000); // the daemon logs what waited for it
-
         const int builtIn = int(builtInVoicePlays.count());
-        const int says = daemon.received("speak") - saysBefore;
+        const int begun = daemon.begun() - begunBefore;
         const int cancels = daemon.received("CANCEL SELF") - cancelsBefore;
-        qInfo("%d texts: %d from the built-in voice, %d taken by the daemon, %d cancels; "
-              "command %lld ms, longest stall %lld ms, deleting the speaker %lld ms",
-              2 * spots, builtIn, says, cancels, commandDelayMs, longestStallMs, deletingMs);
+        qInfo("%d texts: %d from the built-in voice, %d begun by the daemon, %d cancels; "
+              "command %lld ms, longest stall %lld ms",
+              2 * spots, builtIn, begun, cancels, commandDelayMs, longestStallMs);
         QVERIFY2(commandDelayMs >= 0 && commandDelayMs < 1000, qPrintable(QString::number(commandDelayMs)));
-        // A look gives up after a second: one on the window's thread would show here.
+        // Nothing waits on the daemon: a wait on the window's thread would show here.
         QVERIFY2(longestStallMs < 500, qPrintable(QString::number(longestStallMs)));
-        QVERIFY2(deletingMs < 1500, qPrintable(QString::number(deletingMs)));
-        // None lost: each by one voice or the other. At most one cancel waits on a hung daemon.
-        QCOMPARE(builtIn + says, 2 * spots);
+        // None lost, none said twice. At most one cancel waits on a hung daemon.
+        QCOMPARE(builtIn + begun, 2 * spots);
         QVERIFY(cancels <= 1);
         if (builtInTexts >= 0)
             QCOMPARE(builtIn, builtInTexts);
         if (daemonSaysTheLast) {
-            QCOMPARE(lastSpotSays, 2);
+            QCOMPARE(lastSpotBegun, 2);
             QCOMPARE(lastSpotBuiltIn, 0);
         }
+        // What a flood cost: the client reads a few KiB and closes.
+        const QList<qint64> flooded = peer.flooded();
+        QCOMPARE(!flooded.isEmpty(), floods);
+        for (const qint64 bytes : flooded) {
+            qInfo("the peer got %lld bytes out before the program closed the connection", bytes);
+            QVERIFY2(bytes < 4 << 20, qPrintable(QString::number(bytes)));
+        }
+
+        // The peer gone and a daemon started, the program finds it once Voice is on.
+        peer.stop();
+        daemon.stop();
+        // The program has seen the daemon go.
+        QTRY_VERIFY(!dispatcher()->isAnswering());
+        QVERIFY(daemon.start());
+        turnVoiceOffAndOn();
+        QVERIFY(daemonAnswers());
+        spoken.clear();
+        builtInVoicePlays.clear();
+        const int begunBeforeTheLast = daemon.begun();
+        send(spots + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
+        QCOMPARE(builtInVoicePlays.count(), 0);
+        QCOMPARE(daemon.begun() - begunBeforeTheLast, 2);
+
+        QElapsedTimer deleting;
+        deleting.start();
+        delete speaker;
+        QVERIFY2(deleting.elapsed() < 500, qPrintable(QString::number(deleting.elapsed())));
     }
 
 private:
@@ -354,13 +419,12 @@ private:
         return QTest::qWaitForWindowActive(console) ? node : nullptr;
     }
 
-    // As a user does, and then gives the look a moment to answer.
+    // As a user does.
     static void turnVoiceOffAndOn()
     {
         platform::CheckBox *voice = Talvorek::instance()->VoiceBtn;
         QTest::mouseClick(voice, Qt::LeftButton);
         QTest::mouseClick(voice, Qt::LeftButton);
-        QTest::qWait(500);
     }
 
     PrivateSoundServer m_sound;

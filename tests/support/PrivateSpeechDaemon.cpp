@@ -130,12 +130,22 @@ bool PrivateSpeechDaemon::listens() const
 
 int PrivateSpeechDaemon::received(const QByteArray &command) const
 {
+    // "<client>:DATA:|<command>", then the command's line end.
+    return logged(":DATA:|" + command + "\r");
+}
+
+// The synthesis module's report that it has begun to play a message.
+int PrivateSpeechDaemon::begun() const
+{
+    return logged("got begin");
+}
+
+int PrivateSpeechDaemon::logged(const QByteArray &text) const
+{
     QFile log(m_runtime.filePath(QStringLiteral("speech-dispatcher/log/speech-dispatcher.log")));
     if (!log.open(QIODevice::ReadOnly))
         return 0;
-    // "<client>:DATA:|<command>", then the command's line end.
-    const QByteArray data = ":DATA:|" + command + "\r";
-    return int(log.readAll().count(data));
+    return int(log.readAll().count(text));
 }
 
 // The daemon's child that synthesises with espeak-ng.

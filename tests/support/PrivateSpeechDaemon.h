@@ -33,11 +33,14 @@ public:
     bool hangDaemon(int atMostMs);
     void resume();
 
-    // How many times clients have sent this protocol command, such as "speak"
-    // or "CANCEL SELF", since the daemon last started.
+    // How many times clients have sent this protocol command, such as
+    // "CANCEL SELF", since the daemon last started.
     int received(const QByteArray &command) const;
+    // How many messages the daemon has begun to speak since it last started.
+    int begun() const;
 
 private:
+    int logged(const QByteArray &text) const;
     bool hang(qint64 pid, int atMostMs);
     bool listens() const;
     qint64 modulePid() const;

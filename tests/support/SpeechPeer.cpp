@@ -1,0 +1,82 @@
+#include "support/SpeechPeer.h"
+
+#include "support/LoopbackPorts.h"
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+const char *modeOf(SpeechPeer::Kind kind)
+{
+    switch (kind) {
+    case SpeechPeer::Silent:
+        return "silent";
+    case SpeechPeer::Garbage:
+        return "garbage";
+    case SpeechPeer::DiesAtClientName:
+        return "dies-at-name";
+    case SpeechPeer::FloodsALine:
+        return "flood-line";
+    case SpeechPeer::FloodsEvents:
+        return "flood-events";
+    }
+    return "";
+}
+
+}
+
+SpeechPeer::~SpeechPeer()
+{
+    stop();
+}
+
+bool SpeechPeer::start(Kind kind, bool overTcp)
+{
+    QByteArray programAddress;
+    QString peerAddress;
+    if (overTcp) {
+        const quint16 port = freeLoopbackPort();
+        if (!port)
+            return false;
+        programAddress = "inet_socket:127.0.0.1:" + QByteArray::number(port);
+        peerAddress = QStringLiteral("tcp:%1").arg(port);
+    } else {
+        const QString path = m_folder.filePath(QStringLiteral("speechd.sock"));
+        programAddress = "unix_socket:" + path.toLocal8Bit();
+        peerAddress = QStringLiteral("unix:") + path;
+    }
+    // Ends with the test even when the test crashes.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(BREVORN_SOURCE_DIR "/tests/support/speech_peer.py"),
+                     QString::fromLatin1(modeOf(kind)), peerAddress});
+    while (!m_output.contains("listening\n")) {
+        if (!m_process.waitForReadyRead(10000))
+            return false;
+        m_output += m_process.readAllStandardOutput();
+    }
+    qputenv("SPEECHD_ADDRESS", programAddress);
+    return true;
+}
+
+void SpeechPeer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+QList<qint64> SpeechPeer::flooded()
+{
+    if (m_process.isOpen())
+        m_output += m_process.readAllStandardOutput();
+    QList<qint64> bytes;
+    for (const QByteArray &line : m_output.split('\n')) {
+        if (line.startsWith("sent "))
+            bytes << line.mid(5).toLongLong();
+    }
+    return bytes;
+}
