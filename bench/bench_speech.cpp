@@ -8,12 +8,16 @@
 // the benchmark's own (speaking to a PulseAudio server of its own where one is
 // installed): at the first spot, the system's speaker made just before it as
 // the console makes it, and while the daemon's synthesis module is stopped.
+// Last, the same first spot with a peer at the daemon's address that closes
+// as it takes the client's name, and with one at a TCP address that never
+// replies.
 //
 //   bench_speech
 
 #include "support/StallProbe.h"
 #include "support/PrivateSoundServer.h"
 #include "support/PrivateSpeechDaemon.h"
+#include "support/SpeechPeer.h"
 
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +87,37 @@ qint64 longestStallWhile(int milliseconds, Act act)
     return probe.longestMilliseconds();
 }
 
+// The system's speaker made anew, as the console makes it when Voice goes
+// on, and a spot 200 ms later.
+qint64 stallAtTheFirstSpot(std::unique_ptr<SpeechQueue> &queue)
+{
+    queue.reset();
+    static bool made = false;
+    if (std::exchange(made, true))
+        delete &platform::speaker();
+    return longestStallWhile(4000, [&] {
+        queue = std::make_unique<SpeechQueue>(platform::speaker());
+        QTimer::singleShot(200, [&] { queue->say(SpokenCallsign::announcement("K1A", true)); });
+    });
+}
+
+void printPeerStalls()
+{
+    const std::pair<SpeechPeer::Kind, const char *> peers[] = {
+        {SpeechPeer::Silent, "a silent peer at a TCP address"},
+        {SpeechPeer::DiesAtClientName, "a peer that closes as it takes the client's name"},
+    };
+    for (const auto &[kind, name] : peers) {
+        SpeechPeer peer;
+        if (!peer.start(kind, kind == SpeechPeer::Silent)) {
+            std::printf("%s: did not start, not measured\n", name);
+            continue;
+        }
+        std::unique_ptr<SpeechQueue> queue;
+        std::printf("%s, the first spot: longest event-loop stall %lld ms\n", name, stallAtTheFirstSpot(queue));
+    }
+}
+
 void printDispatcherStalls()
 {
     if (!PrivateSpeechDaemon::isInstalled()) {
@@ -98,11 +134,7 @@ void printDispatcherStalls()
     }
 
     std::unique_ptr<SpeechQueue> queue;
-    const qint64 atTheFirstSpot = longestStallWhile(4000, [&] {
-        queue = std::make_unique<SpeechQueue>(platform::speaker());
-        QTimer::singleShot(200, [&] { queue->say(SpokenCallsign::announcement("K1A", true)); });
-    });
-    std::printf("speech-dispatcher, the first spot: longest event-loop stall %lld ms\n", atTheFirstSpot);
+    std::printf("speech-dispatcher, the first spot: longest event-loop stall %lld ms\n", stallAtTheFirstSpot(queue));
 
     // The module carries on after 30 s at the latest.
     if (!daemon.hangModule(30000)) {
@@ -119,6 +151,9 @@ void printDispatcherStalls()
     std::printf("speech-dispatcher with its module stopped, a spot every %d ms for 10 s: longest event-loop "
                 "stall %lld ms\n", kSpotPeriodMs, whileStopped);
     daemon.resume();
+    queue.reset();
+    daemon.stop();
+    printPeerStalls();
 }
 
 }
