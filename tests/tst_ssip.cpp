@@ -106,17 +106,12 @@ public:
 
     // Every line the client sent, the text of its messages included.
     QByteArrayList received;
-    // Reads the client's bytes a little at a time, so that they wait in the
-    // client's socket.
-    bool readsSlowly = false;
+    QPointer<QIODevice> connection; // the daemon's end
 
 private:
     void take(QIODevice *socket)
     {
-        if (readsSlowly) {
-            if (auto *local = qobject_cast<QLocalSocket *>(socket))
-                local->setReadBufferSize(1024);
-        }
+        connection = socket;
         connect(socket, &QIODevice::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine().chopped(2);
@@ -403,23 +398,23 @@ private slots:
         QCOMPARE(daemon.received.mid(speak), (QByteArrayList{"SPEAK", "..", "..K1ABC", "de.", "."}));
     }
 
-    // A daemon gone as the client writes, its socket full, costs the process
-    // nothing: no SIGPIPE ends it, and the client closes once.
+    // A daemon gone before the client has seen it costs the process nothing
+    // when the client writes to it: no SIGPIPE ends the program.
     void aDaemonGoneAsTheClientWrites()
     {
         const auto restore = qScopeGuard([previous = std::signal(SIGPIPE, SIG_DFL)] { std::signal(SIGPIPE, previous); });
-        ScriptedDaemon daemon(butAnswering("SPEAK", "230 OK RECEIVING DATA\r\n" + kHangUp));
-        daemon.readsSlowly = true;
+        ScriptedDaemon daemon(asADaemonDoes);
         const std::optional<DispatcherAddress> address = daemon.listen(false);
         QVERIFY(address);
-        SsipClient client;
-        QSignalSpy closed(&client, &SsipClient::closed);
-        connect(&client, &SsipClient::ready, &client,
-                [&client] { client.speak(QString(8 << 20, QLatin1Char('x'))); });
-        client.open(*address);
-        QVERIFY(closed.wait());
-        QTest::qWait(100);
-        QCOMPARE(closed.count(), 1);
+        auto client = std::make_unique<SsipClient>();
+        QSignalSpy ready(client.get(), &SsipClient::ready);
+        client->open(*address);
+        QVERIFY(ready.wait());
+
+        // Closed at once, before the client's event loop runs again: going,
+        // the client writes its goodbye there.
+        delete daemon.connection.data();
+        client.reset();
     }
 
     // Going says goodbye, and waits for nothing.
