@@ -3,6 +3,7 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 
+#include <csignal>
 #include <utility>
 
 namespace platform {
@@ -64,6 +65,16 @@ int messageNumber(const QByteArray &text)
     return isNumber && number > 0 ? number : 0;
 }
 
+// The daemon may close its end at any moment: a write there must fail, not
+// end the program. Qt's sockets turn SIGPIPE off at their first write, and
+// only then; whatever has turned it on again since, it goes off here.
+void ignoreBrokenPipes()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 // Hands the socket what it holds to write, without waiting for the peer.
 void flush(QIODevice *socket)
 {
@@ -93,6 +104,7 @@ SsipClient::~SsipClient()
 
 void SsipClient::open(const DispatcherAddress &address)
 {
+    ignoreBrokenPipes();
     m_deadline.start(kHandshakeMs);
     send({"SET SELF CLIENT_NAME " + userName() + ":brevorn:spots", kClientNameSet, {}});
     // Spots come before the text of other programs, not before their messages.

@@ -398,10 +398,20 @@ private slots:
         QCOMPARE(daemon.received.mid(speak), (QByteArrayList{"SPEAK", "..", "..K1ABC", "de.", "."}));
     }
 
-    // A daemon gone before the client has seen it costs the process nothing
-    // when the client writes to it: no SIGPIPE ends the program.
-    void aDaemonGoneAsTheClientWrites()
+    // Going says goodbye and waits for nothing. A daemon gone before the
+    // client has seen it costs the process nothing when the goodbye is
+    // written to it: no SIGPIPE ends the program, even where something turned
+    // it on after Qt's sockets had turned it off.
+    void goingSaysGoodbye_data()
     {
+        QTest::addColumn<bool>("daemonGone");
+        QTest::newRow("to the daemon") << false;
+        QTest::newRow("to a daemon gone unseen") << true;
+    }
+
+    void goingSaysGoodbye()
+    {
+        QFETCH(bool, daemonGone);
         const auto restore = qScopeGuard([previous = std::signal(SIGPIPE, SIG_DFL)] { std::signal(SIGPIPE, previous); });
         ScriptedDaemon daemon(asADaemonDoes);
         const std::optional<DispatcherAddress> address = daemon.listen(false);
@@ -411,24 +421,12 @@ private slots:
         client->open(*address);
         QVERIFY(ready.wait());
 
-        // Closed at once, before the client's event loop runs again: going,
-        // the client writes its goodbye there.
-        delete daemon.connection.data();
+        // Closed before the client's event loop runs again.
+        if (daemonGone)
+            delete daemon.connection.data();
         client.reset();
-    }
-
-    // Going says goodbye, and waits for nothing.
-    void goingSaysGoodbye()
-    {
-        ScriptedDaemon daemon(asADaemonDoes);
-        const std::optional<DispatcherAddress> address = daemon.listen(false);
-        QVERIFY(address);
-        auto client = std::make_unique<SsipClient>();
-        QSignalSpy ready(client.get(), &SsipClient::ready);
-        client->open(*address);
-        QVERIFY(ready.wait());
-        client.reset();
-        QTRY_COMPARE(daemon.received.last(), QByteArray("QUIT"));
+        if (!daemonGone)
+            QTRY_COMPARE(daemon.received.last(), QByteArray("QUIT"));
     }
 };
 
