@@ -331,7 +331,7 @@ private slots:
         // All at once, or one every 3 s, each once the one before has been heard.
         const auto send = [node](int spot) { node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData())); };
         int lastSpotBuiltIn = 0;
-        int lastSpotBegun = 0;
+        int begunBeforeTheLastSpot = 0;
         if (inABurst) {
             for (int spot = 1; spot <= spots; ++spot)
                 send(spot);
@@ -348,18 +348,20 @@ private slots:
             QElapsedTimer period;
             period.start();
             const int builtInBefore = int(builtInVoicePlays.count());
-            const int begunBeforeTheSpot = daemon.begun();
+            begunBeforeTheLastSpot = daemon.begun();
             if (then != Then::DaemonStoppedThenKilled)
                 send(spot);
             QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot, 20000);
             lastSpotBuiltIn = int(builtInVoicePlays.count()) - builtInBefore;
-            lastSpotBegun = daemon.begun() - begunBeforeTheSpot;
             if (spot < spots)
                 QTest::qWait(int(qMax<qint64>(0, 3000 - period.elapsed())));
         }
         const qint64 commandDelayMs = commandDelay(*node, 200);
         const qint64 longestStallMs = stalls.longestMilliseconds();
         const int builtIn = int(builtInVoicePlays.count());
+        // The daemon's log may tell of a begin a moment after the program has
+        // heard of it; the verdict on the counts comes below.
+        static_cast<void>(QTest::qWaitFor([&] { return builtIn + daemon.begun() - begunBefore >= 2 * spots; }, 3000));
         const int begun = daemon.begun() - begunBefore;
         const int cancels = daemon.received("CANCEL SELF") - cancelsBefore;
         qInfo("%d texts: %d from the built-in voice, %d begun by the daemon, %d cancels; "
@@ -374,7 +376,7 @@ private slots:
         if (builtInTexts >= 0)
             QCOMPARE(builtIn, builtInTexts);
         if (daemonSaysTheLast) {
-            QCOMPARE(lastSpotBegun, 2);
+            QCOMPARE(daemon.begun() - begunBeforeTheLastSpot, 2);
             QCOMPARE(lastSpotBuiltIn, 0);
         }
         // What a flood cost: the client reads a few KiB and closes.
@@ -399,7 +401,7 @@ private slots:
         send(spots + 1);
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 20000);
         QCOMPARE(builtInVoicePlays.count(), 0);
-        QCOMPARE(daemon.begun() - begunBeforeTheLast, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(daemon.begun() - begunBeforeTheLast, 2, 3000);
 
         QElapsedTimer deleting;
         deleting.start();

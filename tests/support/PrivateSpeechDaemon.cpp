@@ -134,10 +134,11 @@ int PrivateSpeechDaemon::received(const QByteArray &command) const
     return logged(":DATA:|" + command + "\r");
 }
 
-// The synthesis module's report that it has begun to play a message.
+// The daemon's report to its client that it has begun to speak a message,
+// as its log shows what it sends.
 int PrivateSpeechDaemon::begun() const
 {
-    return logged("got begin");
+    return logged("701 BEGIN\r\n|");
 }
 
 int PrivateSpeechDaemon::logged(const QByteArray &text) const
