@@ -168,7 +168,6 @@ private:
         act();
         if (!QTest::qWaitFor([&] { return spoken.count() >= texts; }, 30000))
             return -1;
-        QTest::qWait(300); // the last of it reaches the recording
         return SoundRecorder::soundMilliseconds(recorder.stop());
     }
 
