@@ -347,7 +347,6 @@ int main(int argc, char **argv)
     std::printf("peak resident memory: %.1f MB\n", peakResidentKilobytes() / 1024.0);
     std::printf("longest event-loop stall: %lld ms\n", probe.longestMilliseconds());
     std::printf("stalls over 100 ms: %d\n", probe.gapsOver100Milliseconds());
-    std::printf("longest processor time between two ticks: %lld ms\n", probe.longestBusyMilliseconds());
     std::printf("pane lines kept: %d\n", console->EditField1->document()->blockCount());
     // The figures are out before the application is torn down, whatever becomes of that.
     std::fflush(stdout);

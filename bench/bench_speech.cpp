@@ -196,7 +196,6 @@ int main(int argc, char **argv)
                 textsEnded, clock.elapsed() / 1000.0);
     std::printf("longest event-loop stall: %lld ms\n", probe.longestMilliseconds());
     std::printf("stalls over 100 ms: %d\n", probe.gapsOver100Milliseconds());
-    std::printf("longest processor time between two ticks: %lld ms\n", probe.longestBusyMilliseconds());
 
     printDispatcherStalls();
     return 0;

@@ -64,8 +64,10 @@ void Playback::watchState()
 {
     switch (m_sink->state()) {
     case QAudio::IdleState:
-        // The server holds the rest of the sound.
-        if (!m_playOutCheck.isActive()) {
+        // Idle before the whole sound is handed over is the server running
+        // dry while this thread was held up: the feeding goes on. After it,
+        // the server holds the rest of the sound.
+        if (m_pcm.atEnd() && !m_playOutCheck.isActive()) {
             m_playOutDeadline.setRemainingTime(kLongestPlayOutMs);
             m_playOutCheck.start();
         }

@@ -16,7 +16,9 @@ namespace platform {
 // server holds the last bytes, about a tenth of a second before they are
 // heard, and freeing it then cuts them off; so the playback keeps its sink
 // until the server has played the rest out to the speakers, then frees it and
-// itself. The application owns every playback, so none outlives it.
+// itself. A sink also reports Idle when the server runs dry mid-sound, the
+// thread that feeds it held up for a moment; the sound goes on from there.
+// The application owns every playback, so none outlives it.
 class Playback : public QObject
 {
     Q_OBJECT

@@ -48,14 +48,39 @@ private slots:
         QVERIFY(sound);
         const qint64 length = sound->format().durationForBytes(qint32(sound->pcm().size()));
 
-        QPointer<platform::Playback> playback = sound->playOnSpeakers();
-        QVERIFY(playback);
-        qint64 playedAtTheEnd = -1;
-        connect(playback, &platform::Playback::ended, this,
-                [&] { playedAtTheEnd = playback->playedUSecs(); });
-        QTRY_VERIFY_WITH_TIMEOUT(!playback, 10000);
+        const qint64 playedAtTheEnd = playedWhenItEnds(sound->playOnSpeakers(), [] {});
         QVERIFY2(playedAtTheEnd >= length,
                  qPrintable(QStringLiteral("%1 of %2 us played").arg(playedAtTheEnd).arg(length)));
+    }
+
+    // The window's thread feeds the sound server a tenth of a second ahead;
+    // held up longer, as a busy machine holds it for most of a second, the
+    // server runs dry for a moment. The sound still plays to its end.
+    void aSoundHeldUpMidwayPlaysToItsEnd_data()
+    {
+        QTest::addColumn<int>("heldUpMs");
+        for (int heldUpMs : {200, 900})
+            QTest::addRow("held up %d ms", heldUpMs) << heldUpMs;
+    }
+
+    void aSoundHeldUpMidwayPlaysToItsEnd()
+    {
+        QFETCH(int, heldUpMs);
+        const platform::PcmSound wave = platform::fliteWave(SpokenCallsign::phonetic(QStringLiteral("VP8/G3ABC/MM")));
+        const qint64 length = wave.format.durationForBytes(qint32(wave.samples.size()));
+        SoundRecorder recorder;
+        QVERIFY(recorder.start());
+
+        const qint64 playedAtTheEnd = playedWhenItEnds(platform::Playback::start(wave.format, wave.samples), [&] {
+            QTest::qWait(500);
+            QThread::msleep(heldUpMs);
+        });
+
+        const int heard = SoundRecorder::soundMilliseconds(recorder.stop());
+        const int waveSound = SoundRecorder::soundMilliseconds(wave.samples);
+        QVERIFY2(playedAtTheEnd >= length,
+                 qPrintable(QStringLiteral("%1 of %2 us played").arg(playedAtTheEnd).arg(length)));
+        QVERIFY2(heard > 0.9 * waveSound, qPrintable(QStringLiteral("%1 of %2 ms heard").arg(heard).arg(waveSound)));
     }
 
     // The callsign is heard after "Spotted", whatever the length of its wave.
@@ -157,6 +182,21 @@ private slots:
     }
 
 private:
+    // How much of the sound the server had played when the playback ended,
+    // with `meanwhile` done as it plays; -1 when it did not start or end.
+    template<typename Meanwhile>
+    static qint64 playedWhenItEnds(platform::Playback *started, Meanwhile meanwhile)
+    {
+        QPointer<platform::Playback> playback = started;
+        if (!playback)
+            return -1;
+        qint64 played = -1;
+        const QObject listening; // drops the connection should the playback outlive the wait
+        QObject::connect(playback, &platform::Playback::ended, &listening, [&] { played = playback->playedUSecs(); });
+        meanwhile();
+        return QTest::qWaitFor([&] { return !playback; }, 10000) ? played : -1;
+    }
+
     // How long the speakers sound while `act` has the speaker say `texts` texts.
     template<typename Act>
     static int heard(platform::Speaker &speaker, Act act, int texts)
@@ -168,7 +208,6 @@ private:
         act();
         if (!QTest::qWaitFor([&] { return spoken.count() >= texts; }, 30000))
             return -1;
-        QTest::qWait(300); // the last of it reaches the recording
         return SoundRecorder::soundMilliseconds(recorder.stop());
     }
 

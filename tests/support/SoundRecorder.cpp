@@ -1,5 +1,6 @@
 #include "support/SoundRecorder.h"
 
+#include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr int kStretchSamples = SoundRecorder::kSampleRate / 100;
+constexpr int kBytesPerMillisecond = SoundRecorder::kSampleRate * 2 / 1000;
+// Longer than the recorder ever takes to pass samples on, however busy the machine.
+constexpr int kLongestQuietMs = 10000;
 // Well above the dither and hiss of a resampled silence, well below speech.
 constexpr int kSilenceLevel = 300;
 
@@ -15,23 +19,31 @@ constexpr int kSilenceLevel = 300;
 
 SoundRecorder::~SoundRecorder()
 {
-    stop();
+    m_recorder.kill();
+    m_recorder.waitForFinished();
 }
 
 bool SoundRecorder::start()
 {
     m_recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_sinceStart.start();
     m_recorder.start(QStringLiteral("parec"),
                      {QStringLiteral("--device=silent.monitor"), QStringLiteral("--raw"),
                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                       QStringLiteral("--rate=%1").arg(kSampleRate), QStringLiteral("--latency-msec=20")});
-    return m_recorder.waitForStarted();
+    // Nothing played before the first samples come is in the recording, and
+    // they take from a few hundredths of a second to two seconds to come.
+    return m_recorder.waitForStarted()
+           && QTest::qWaitFor([this] { return m_recorder.bytesAvailable() > 0; }, kLongestQuietMs);
 }
 
 QByteArray SoundRecorder::stop()
 {
-    if (m_recorder.state() == QProcess::NotRunning)
-        return m_recorder.readAllStandardOutput();
+    // The recording began after start() was called, so it holds all that was
+    // played until now once it is as long as the time since then.
+    const qint64 untilNow = m_sinceStart.elapsed() * kBytesPerMillisecond;
+    QTest::qWaitFor([&] { return m_recorder.bytesAvailable() >= untilNow || m_recorder.state() != QProcess::Running; },
+                    int(untilNow / kBytesPerMillisecond) + kLongestQuietMs);
     m_recorder.terminate();
     if (!m_recorder.waitForFinished())
         m_recorder.kill();

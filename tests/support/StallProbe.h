@@ -1,53 +1,78 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
-#include <ctime>
-
-// Ticks every 10 ms and keeps the longest time between two ticks, how long the
-// event loop went without answering, and counts the gaps over 100 ms. On a busy
-// machine a gap also holds time the process waited for a processor, so it keeps
-// the processor time spent between two ticks as well.
+// Ticks every 10 ms on the thread it starts on and keeps the longest time
+// between two ticks, how long that thread's event loop went without answering,
+// and counts the gaps over 100 ms. Time the thread spent ready to run but
+// waiting for a processor is left out, so that a busy machine does not read as
+// a stall; a blocking call (a sleep, a wait on a socket) counts in full.
 class StallProbe
 {
 public:
     StallProbe()
     {
         m_ticks.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
-            const qint64 gap = m_sinceTick.restart();
-            m_longest = qMax(m_longest, gap);
-            m_over100 += gap > 100 ? 1 : 0;
-            const qint64 busy = threadMilliseconds();
-            m_longestBusy = qMax(m_longestBusy, busy - m_busyAtTick);
-            m_busyAtTick = busy;
-        });
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
     }
 
     void start()
     {
-        m_sinceTick.start();
-        m_busyAtTick = threadMilliseconds();
+        m_clock.start();
+        m_atTick = read();
         m_ticks.start(10);
     }
 
     qint64 longestMilliseconds() const { return m_longest; }
     int gapsOver100Milliseconds() const { return m_over100; }
-    qint64 longestBusyMilliseconds() const { return m_longestBusy; }
+
+    // How long the calling thread has been ready to run without a processor,
+    // as the kernel counts it; 0 where the kernel keeps no such count.
+    static qint64 processorWaitNanoseconds()
+    {
+        QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!schedstat.open(QIODevice::ReadOnly))
+            return 0;
+        // Time on a processor, time waiting for one, time slices run.
+        const QList<QByteArray> fields = schedstat.readAll().split(' ');
+        return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+    }
 
 private:
-    static qint64 threadMilliseconds()
+    struct Reading
     {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        qint64 clock = 0;
+        qint64 wait = 0;
+    };
+
+    // The clock and the wait so far, read again when the thread waited for a
+    // processor in between, so that no wait is in one and not in the other.
+    Reading read() const
+    {
+        Reading reading{0, processorWaitNanoseconds()};
+        for (;;) {
+            reading.clock = m_clock.nsecsElapsed();
+            const qint64 waitAfter = processorWaitNanoseconds();
+            if (waitAfter == reading.wait)
+                return reading;
+            reading.wait = waitAfter;
+        }
+    }
+
+    void tick()
+    {
+        const Reading now = read();
+        const qint64 stall = (now.clock - m_atTick.clock - (now.wait - m_atTick.wait)) / 1000000;
+        m_atTick = now;
+        m_longest = qMax(m_longest, stall);
+        m_over100 += stall > 100 ? 1 : 0;
     }
 
     QTimer m_ticks;
-    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_clock;
+    Reading m_atTick;
     qint64 m_longest = 0;
     int m_over100 = 0;
-    qint64 m_busyAtTick = 0;
-    qint64 m_longestBusy = 0;
 };
