@@ -403,10 +403,13 @@ private slots:
         QCOMPARE(builtInVoicePlays.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(daemon.begun() - begunBeforeTheLast, 2, 3000);
 
+        // Going waits on nothing: the time it takes, less any wait for a processor.
+        const qint64 waitBefore = StallProbe::processorWaitNanoseconds();
         QElapsedTimer deleting;
         deleting.start();
         delete speaker;
-        QVERIFY2(deleting.elapsed() < 500, qPrintable(QString::number(deleting.elapsed())));
+        const qint64 deletingMs = deleting.elapsed() - (StallProbe::processorWaitNanoseconds() - waitBefore) / 1000000;
+        QVERIFY2(deletingMs < 500, qPrintable(QString::number(deletingMs)));
     }
 
 private:

@@ -40,10 +40,12 @@ bool SoundRecorder::start()
 QByteArray SoundRecorder::stop()
 {
     // The recording began after start() was called, so it holds all that was
-    // played until now once it is as long as the time since then.
+    // played until now once it is as long as the time since then. A recording
+    // that never gets there is judged by what it holds.
     const qint64 untilNow = m_sinceStart.elapsed() * kBytesPerMillisecond;
-    QTest::qWaitFor([&] { return m_recorder.bytesAvailable() >= untilNow || m_recorder.state() != QProcess::Running; },
-                    int(untilNow / kBytesPerMillisecond) + kLongestQuietMs);
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return m_recorder.bytesAvailable() >= untilNow || m_recorder.state() != QProcess::Running; },
+        int(untilNow / kBytesPerMillisecond) + kLongestQuietMs));
     m_recorder.terminate();
     if (!m_recorder.waitForFinished())
         m_recorder.kill();
