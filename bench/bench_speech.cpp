@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -92,9 +91,7 @@ qint64 longestStallWhile(int milliseconds, Act act)
 qint64 stallAtTheFirstSpot(std::unique_ptr<SpeechQueue> &queue)
 {
     queue.reset();
-    static bool made = false;
-    if (std::exchange(made, true))
-        delete &platform::speaker();
+    delete &platform::speaker();
     return longestStallWhile(4000, [&] {
         queue = std::make_unique<SpeechQueue>(platform::speaker());
         QTimer::singleShot(200, [&] { queue->say(SpokenCallsign::announcement("K1A", true)); });
