@@ -434,10 +434,14 @@ private slots:
     {
         m_console->ConnectBtn->click();
         m_console->sendCommand(QStringLiteral("SH/DX"));
+        // The error event alone: with the event loop running, the loopback
+        // connection would complete and its login's send complete hide the wheel.
+        QCoreApplication::sendPostedEvents(m_console->TelnetSocket1, QEvent::MetaCall);
 
-        QTRY_COMPARE(pane(), " *** INVALID STATE ERROR ***\n");
+        QCOMPARE(pane(), " *** INVALID STATE ERROR ***\n");
         QVERIFY(m_run->desktop.soundsPlayed.contains(kFrog));
         QVERIFY(!m_console->ChasingArrows1->isHidden()); // still connecting
+        QCOMPARE(m_console->ConnectBtn->text(), QStringLiteral("Disconnect"));
         QTRY_VERIFY(m_node->hasPendingConnections());
         QTcpSocket *node = m_node->nextPendingConnection();
         QVERIFY(receives(node, "N0CALL\r\n"));
