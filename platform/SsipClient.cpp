@@ -18,6 +18,8 @@ constexpr int kReceivingData = 230;
 constexpr int kMessageQueued = 225;
 constexpr int kCancelled = 213;
 
+const QByteArray kCancelSelf = QByteArrayLiteral("CANCEL SELF");
+
 // Events of a message of ours.
 constexpr int kBegan = 701;
 constexpr int kEnded = 702;
@@ -91,15 +93,13 @@ SsipClient::SsipClient(QObject *parent)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
-    connect(&m_deadline, &QTimer::timeout, this, &SsipClient::fail);
+    connect(&m_deadline, &QTimer::timeout, this, &SsipClient::leave);
 }
 
 SsipClient::~SsipClient()
 {
-    if (m_socket && m_connected && !m_closed) {
-        m_socket->write("QUIT\r\n");
-        flush(m_socket);
-    }
+    if (!m_closed)
+        sayGoodbye();
 }
 
 void SsipClient::open(const DispatcherAddress &address)
@@ -128,8 +128,8 @@ Socket *SsipClient::watch(Socket *socket)
         m_connected = true;
         writeRequest();
     });
-    connect(socket, &Socket::disconnected, this, &SsipClient::fail);
-    connect(socket, &Socket::errorOccurred, this, &SsipClient::fail);
+    connect(socket, &Socket::disconnected, this, &SsipClient::close);
+    connect(socket, &Socket::errorOccurred, this, &SsipClient::close);
     connect(socket, &QIODevice::readyRead, this, &SsipClient::readMessages);
     return socket;
 }
@@ -141,7 +141,7 @@ void SsipClient::speak(const QString &text)
 
 void SsipClient::cancel()
 {
-    send({"CANCEL SELF", kCancelled, {}});
+    send({kCancelSelf, kCancelled, {}});
 }
 
 void SsipClient::send(Request request)
@@ -158,7 +158,10 @@ void SsipClient::writeRequest()
 {
     if (!m_connected || m_requests.empty())
         return;
-    m_socket->write(m_requests.front().command + "\r\n");
+    const QByteArray &command = m_requests.front().command;
+    m_socket->write(command + "\r\n");
+    if (command == kCancelSelf)
+        m_textUncancelled = false;
     if (m_ready)
         m_deadline.start(kReplyMs);
 }
@@ -169,14 +172,16 @@ void SsipClient::readMessages()
     char bytes[kReadBufferBytes];
     while (m_socket && m_socket->bytesAvailable() > 0) {
         const qint64 count = m_socket->read(bytes, sizeof bytes);
-        if (count <= 0 || !m_reader.read(QByteArrayView(bytes, count)))
-            return fail();
+        if (count <= 0)
+            return close();
+        if (!m_reader.read(QByteArrayView(bytes, count)))
+            return leave();
         while (m_reader.hasMessage()) {
             const bool expected = take(m_reader.takeMessage());
             if (!self || m_closed)
                 return;
             if (!expected)
-                return fail();
+                return leave();
         }
     }
 }
@@ -193,6 +198,7 @@ bool SsipClient::takeReply(const SsipReader::Message &reply)
     Request &request = m_requests.front();
     if (!request.message.isEmpty()) {
         m_socket->write(std::exchange(request.message, {}));
+        m_textUncancelled = true;
         request.success = kMessageQueued;
         m_deadline.start(kReplyMs);
         return true;
@@ -234,8 +240,7 @@ bool SsipClient::takeEvent(const SsipReader::Message &event)
     const auto known = m_messages.find(message);
     if (known == m_messages.end()) {
         // Told before the reply that numbers it.
-        const bool numberDue = !m_requests.empty() && m_requests.front().success == kMessageQueued;
-        if (!message || !numberDue || m_earlyEvents.size() >= kMostEarlyEvents)
+        if (!message || !numberDue() || m_earlyEvents.size() >= kMostEarlyEvents)
             return false;
         m_earlyEvents.push_back(event);
         return true;
@@ -256,7 +261,34 @@ bool SsipClient::takeEvent(const SsipReader::Message &event)
     }
 }
 
-void SsipClient::fail()
+// A text has been sent, and the reply that numbers it is yet to come.
+bool SsipClient::numberDue() const
+{
+    return !m_requests.empty() && m_requests.front().success == kMessageQueued;
+}
+
+void SsipClient::leave()
+{
+    if (!m_closed)
+        sayGoodbye();
+    close();
+}
+
+// A daemon that was only slow reads this once it runs again: it cancels a text
+// of ours that another voice may have said meanwhile, rather than speak it a
+// second time. A text still to be sent needs no cancel: the daemon drops a
+// message that the connection's end cuts short.
+void SsipClient::sayGoodbye()
+{
+    if (!m_socket || !m_connected)
+        return;
+    if (m_textUncancelled && (numberDue() || !m_messages.empty()))
+        m_socket->write(kCancelSelf + "\r\n");
+    m_socket->write("QUIT\r\n");
+    flush(m_socket);
+}
+
+void SsipClient::close()
 {
     if (std::exchange(m_closed, true))
         return;

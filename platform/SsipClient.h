@@ -23,7 +23,9 @@ namespace platform {
 // good, when the peer closes it or fails, misses a deadline, or sends what it
 // was not asked for: a reply to no request or with another code, an event
 // for no message of ours or one told twice, a malformed line or more than a
-// bound. So whatever the peer does, the client holds a few KiB.
+// bound. So whatever the peer does, the client holds a few KiB. A peer left
+// while it may still listen is first asked to cancel the text it was sent,
+// and told goodbye.
 class SsipClient final : public QObject
 {
     Q_OBJECT
@@ -74,7 +76,11 @@ private:
     bool take(const SsipReader::Message &message);
     bool takeReply(const SsipReader::Message &reply);
     bool takeEvent(const SsipReader::Message &event);
-    void fail();
+    bool numberDue() const;
+    // Leaves a peer that may still listen; close() a peer that has gone.
+    void leave();
+    void sayGoodbye();
+    void close();
 
     QPointer<QIODevice> m_socket;
     SsipReader m_reader;
@@ -83,6 +89,7 @@ private:
     bool m_connected = false;
     bool m_ready = false;
     bool m_closed = false;
+    bool m_textUncancelled = false; // a text sent since the last cancel was
     std::map<int, bool> m_messages; // ours that may still report: whether begun
     std::vector<SsipReader::Message> m_earlyEvents; // on a message whose number is yet to come
 };

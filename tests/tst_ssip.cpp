@@ -41,11 +41,42 @@ QString readAll(const QList<QByteArray> &chunks)
     return read.join(QLatin1Char('\n'));
 }
 
-// How a daemon of the test's answers each command: the bytes it sends back,
-// or nothing. A message's text comes as one "DATA <lines>" command. Bytes
-// that end with kHangUp are sent, and the connection closed 50 ms later.
-using Answers = std::function<QByteArray(const QByteArray &command)>;
-const QByteArray kHangUp = QByteArrayLiteral("\0hang up");
+// What a daemon of the test's sends back to one command: bytes, or nothing,
+// at once or a while later, and then whether it closes the connection 50 ms
+// later.
+struct Answer
+{
+    Answer(const char *bytes = "")
+        : bytes(bytes)
+    {
+    }
+    Answer(QByteArray bytes)
+        : bytes(std::move(bytes))
+    {
+    }
+
+    QByteArray bytes;
+    int afterMs = 0;
+    bool hangUp = false;
+};
+
+Answer later(QByteArray bytes, int afterMs)
+{
+    Answer answer(std::move(bytes));
+    answer.afterMs = afterMs;
+    return answer;
+}
+
+Answer thenHangingUp(QByteArray bytes)
+{
+    Answer answer(std::move(bytes));
+    answer.hangUp = true;
+    return answer;
+}
+
+// How a daemon of the test's answers each command. A message's text comes as
+// one "DATA <lines>" command.
+using Answers = std::function<Answer(const QByteArray &command)>;
 
 // Answers as speech-dispatcher does, for a client's first message: numbered
 // 1, begun and ended at once.
@@ -68,14 +99,14 @@ QByteArray asADaemonDoes(const QByteArray &command)
 
 // Asks asADaemonDoes, but answers `command` (the first command that starts
 // with it) with `instead`.
-Answers butAnswering(const QByteArray &command, const QByteArray &instead)
+Answers butAnswering(const QByteArray &command, const Answer &instead)
 {
     return [command, instead, done = false](const QByteArray &received) mutable {
         if (!done && received.startsWith(command)) {
             done = true;
             return instead;
         }
-        return asADaemonDoes(received);
+        return Answer(asADaemonDoes(received));
     };
 }
 
@@ -137,13 +168,17 @@ private:
     {
         if (m_hungUp)
             return;
-        QByteArray reply = m_answers(command);
-        if (reply.endsWith(kHangUp)) {
-            reply.chop(kHangUp.size());
-            m_hungUp = true;
-            QTimer::singleShot(50, socket, [socket] { socket->close(); });
-        }
-        socket->write(reply);
+        const Answer answer = m_answers(command);
+        m_hungUp = answer.hangUp;
+        const auto send = [socket, answer] {
+            socket->write(answer.bytes);
+            if (answer.hangUp)
+                QTimer::singleShot(50, socket, [socket] { socket->close(); });
+        };
+        if (answer.afterMs > 0)
+            QTimer::singleShot(answer.afterMs, socket, send);
+        else
+            send();
     }
 
     QTemporaryDir m_folder;
@@ -168,6 +203,48 @@ public:
         QObject::connect(&client, &SsipClient::closed, [this] { append(QStringLiteral("closed")); });
     }
 };
+
+// Sets an environment variable, or unsets it for an empty value, while it lives.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
+    {
+        set(value, !value.isEmpty());
+    }
+    ~ScopedVariable() { set(m_previous, m_wasSet); }
+
+private:
+    void set(const QByteArray &value, bool isSet) const
+    {
+        if (isSet)
+            qputenv(m_name, value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_previous;
+};
+
+// Qt's sockets turn SIGPIPE off at their first write in the process, and only
+// then: that first write happens here, so that what a test sets afterwards
+// holds.
+void letQtTurnSigpipeOff()
+{
+    QLocalServer server;
+    QTemporaryDir folder;
+    QVERIFY(server.listen(folder.filePath(QStringLiteral("first-write"))));
+    QLocalSocket socket;
+    socket.connectToServer(server.fullServerName());
+    QVERIFY(socket.waitForConnected());
+    socket.write("x");
+    QVERIFY(socket.waitForBytesWritten());
+}
 
 const QByteArray kEndlessLine = "701-" + QByteArray(1 << 20, '1');
 const QByteArray kEndlessEvents = QByteArray("702-1\r\n702-7\r\n702 END\r\n").repeated(1 << 15);
@@ -265,17 +342,57 @@ private slots:
         QCOMPARE(int(address->port), port);
     }
 
-    void theRuntimeFolderByDefault()
+    void theDesktopsFolderByDefault_data()
     {
-        const QByteArray address = qgetenv("SPEECHD_ADDRESS");
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        qunsetenv("SPEECHD_ADDRESS");
-        qputenv("XDG_RUNTIME_DIR", "/run/user/1000");
+        QTest::addColumn<QByteArray>("runtime");
+        QTest::addColumn<QString>("socketPath");
+
+        QTest::newRow("the runtime folder") << QByteArray("/run/user/1000")
+                                            << "/run/user/1000/speech-dispatcher/speechd.sock";
+        QTest::newRow("the cache folder where the desktop has no runtime folder")
+            << QByteArray() << "/home/op/.cache/speech-dispatcher/speechd.sock";
+    }
+
+    void theDesktopsFolderByDefault()
+    {
+        QFETCH(QByteArray, runtime);
+        QFETCH(QString, socketPath);
+        const ScopedVariable noAddress("SPEECHD_ADDRESS", {});
+        const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime);
+        const ScopedVariable cacheFolder("XDG_CACHE_HOME", "/home/op/.cache");
         const std::optional<DispatcherAddress> found = DispatcherAddress::fromEnvironment();
-        qputenv("SPEECHD_ADDRESS", address);
-        qputenv("XDG_RUNTIME_DIR", runtime);
         QVERIFY(found);
-        QCOMPARE(found->socketPath, QStringLiteral("/run/user/1000/speech-dispatcher/speechd.sock"));
+        QCOMPARE(found->socketPath, socketPath);
+    }
+
+    // USER goes into the client's name, which must stay one line that the
+    // daemon takes: it refuses a name with a blank or a colon in its parts.
+    void theClientNameKeepsLettersDigitsAndDashesOfTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("userPart");
+
+        QTest::newRow("a plain name") << QByteArray("op_1-a") << QByteArray("op_1-a");
+        QTest::newRow("a blank") << QByteArray("op one") << QByteArray("opone");
+        QTest::newRow("a colon") << QByteArray("op:one") << QByteArray("opone");
+        QTest::newRow("a line end and a command") << QByteArray("op\r\nQUIT") << QByteArray("opQUIT");
+        QTest::newRow("nothing left") << QByteArray(": \r\n") << QByteArray("user");
+    }
+
+    void theClientNameKeepsLettersDigitsAndDashesOfTheUser()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, userPart);
+        const ScopedVariable userName("USER", user);
+        ScriptedDaemon daemon(asADaemonDoes);
+        const std::optional<DispatcherAddress> address = daemon.listen(false);
+        QVERIFY(address);
+        SsipClient client;
+        QSignalSpy ready(&client, &SsipClient::ready);
+        client.open(*address);
+        QVERIFY(ready.wait());
+        QCOMPARE(daemon.received.mid(0, 2), (QByteArrayList{"SET SELF CLIENT_NAME " + userPart + ":brevorn:spots",
+                                                             "SET SELF PRIORITY MESSAGE"}));
     }
 
     // What the client reports of a text it speaks, whatever the daemon answers.
@@ -290,13 +407,24 @@ private slots:
             const char *over = overTcp ? " over TCP" : "";
             QTest::addRow("a daemon speaks the text%s", over) << overTcp << Answers(asADaemonDoes) << spoken;
             QTest::addRow("a daemon that closes as it takes the client's name%s", over)
-                << overTcp << butAnswering("SET SELF CLIENT_NAME", "208 OK CLIENT NAME SET\r\n" + kHangUp)
+                << overTcp << butAnswering("SET SELF CLIENT_NAME", thenHangingUp("208 OK CLIENT NAME SET\r\n"))
                 << QStringList{"closed"};
-            QTest::addRow("garbage%s", over) << overTcp << Answers([](const QByteArray &) { return "abc def\r\n"; })
+            QTest::addRow("garbage%s", over) << overTcp << Answers([](const QByteArray &) { return Answer("abc def\r\n"); })
                                              << QStringList{"closed"};
-            QTest::addRow("a silent peer%s", over) << overTcp << Answers([](const QByteArray &) { return ""; })
+            QTest::addRow("a silent peer%s", over) << overTcp << Answers([](const QByteArray &) { return Answer(); })
                                                    << QStringList{"closed"};
         }
+        QTest::newRow("a peer that answers the client name, then falls silent")
+            << false << Answers([](const QByteArray &command) {
+                   return command.startsWith("SET SELF CLIENT_NAME") ? Answer("208 OK CLIENT NAME SET\r\n") : Answer();
+               })
+            << QStringList{"closed"};
+        // Each reply within a quarter of the deadline: the whole handshake outlasts it.
+        QTest::newRow("a peer that answers the handshake slowly")
+            << false << Answers([](const QByteArray &command) {
+                   return later(asADaemonDoes(command), SsipClient::kHandshakeMs / 4);
+               })
+            << QStringList{"closed"};
         QTest::newRow("events before the reply that numbers their message")
             << false
             << butAnswering("DATA", "701-1\r\n701-7\r\n701 BEGIN\r\n702-1\r\n702-7\r\n702 END\r\n"
@@ -356,7 +484,7 @@ private slots:
     // machine's speed: a silent daemon is left once they have passed.
     void deadlines()
     {
-        ScriptedDaemon silent([](const QByteArray &) { return QByteArray(); });
+        ScriptedDaemon silent([](const QByteArray &) { return Answer(); });
         const std::optional<DispatcherAddress> address = silent.listen(false);
         QVERIFY(address);
         SsipClient client;
@@ -380,6 +508,46 @@ private slots:
         QVERIFY(!cancelling.isIdle());
         QVERIFY(cancellingClosed.wait(SsipClient::kReplyMs + 10000));
         QVERIFY(clock.elapsed() >= SsipClient::kReplyMs);
+    }
+
+    // A peer left while it may still listen, a daemon that was only slow, is
+    // told to cancel a text of ours that it may yet speak, since another voice
+    // says it, and told goodbye. A text still to be sent needs no cancel.
+    void leavingCancelsATextThePeerMayYetSpeak_data()
+    {
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QByteArrayList>("lastReceived");
+
+        const QByteArrayList cancelled{".", "CANCEL SELF", "QUIT"};
+        QTest::newRow("the reply that numbers the text comes late")
+            << butAnswering("DATA", later("225-1\r\n225 OK MESSAGE QUEUED\r\n", SsipClient::kReplyMs + 1000))
+            << cancelled;
+        QTest::newRow("a reply not asked for, once the text has gone")
+            << butAnswering("DATA", "401 ERR\r\n") << cancelled;
+        QTest::newRow("garbage once the text has been numbered")
+            << butAnswering("DATA", "225-1\r\n225 OK MESSAGE QUEUED\r\nabc def\r\n") << cancelled;
+        QTest::newRow("no reply to the text's command")
+            << butAnswering("SPEAK", "") << QByteArrayList{"SPEAK", "QUIT"};
+        QTest::newRow("a reply not asked for, once the text has been spoken")
+            << butAnswering("DATA", "225-1\r\n225 OK MESSAGE QUEUED\r\n701-1\r\n701-7\r\n701 BEGIN\r\n"
+                                    "702-1\r\n702-7\r\n702 END\r\n213 OK CANCELED\r\n")
+            << QByteArrayList{".", "QUIT"};
+    }
+
+    void leavingCancelsATextThePeerMayYetSpeak()
+    {
+        QFETCH(Answers, answers);
+        QFETCH(QByteArrayList, lastReceived);
+        ScriptedDaemon daemon(answers);
+        const std::optional<DispatcherAddress> address = daemon.listen(false);
+        QVERIFY(address);
+        SsipClient client;
+        QSignalSpy closed(&client, &SsipClient::closed);
+        connect(&client, &SsipClient::ready, &client, [&client] { client.speak(QStringLiteral("K1ABC")); });
+        client.open(*address);
+        QVERIFY(closed.wait(SsipClient::kReplyMs + 10000));
+        QTRY_VERIFY(!daemon.received.isEmpty() && daemon.received.last() == "QUIT");
+        QCOMPARE(daemon.received.mid(daemon.received.size() - lastReceived.size()), lastReceived);
     }
 
     // A line of the text that begins with a dot goes with another before it,
@@ -412,6 +580,7 @@ private slots:
     void goingSaysGoodbye()
     {
         QFETCH(bool, daemonGone);
+        letQtTurnSigpipeOff();
         const auto restore = qScopeGuard([previous = std::signal(SIGPIPE, SIG_DFL)] { std::signal(SIGPIPE, previous); });
         ScriptedDaemon daemon(asADaemonDoes);
         const std::optional<DispatcherAddress> address = daemon.listen(false);
