@@ -10,17 +10,21 @@ namespace platform {
 DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
     : Speaker(parent)
 {
+    m_beginDeadline.setSingleShot(true);
+    m_beginDeadline.setInterval(kBeginMs);
+    connect(&m_beginDeadline, &QTimer::timeout, this, &DispatcherSpeaker::passBy);
     look();
 }
 
 void DispatcherSpeaker::look()
 {
+    m_nextLook.setRemainingTime(kLookPeriodMs);
+    m_passedBy = false;
     if (m_client && !m_client->isClosed()) {
         // The look under way may have begun before the daemon came.
         m_lookAgain = !m_client->isReady();
         return;
     }
-    m_nextLook.setRemainingTime(kLookPeriodMs);
     const std::optional<DispatcherAddress> address = DispatcherAddress::fromEnvironment();
     if (!address)
         return;
@@ -29,15 +33,17 @@ void DispatcherSpeaker::look()
     m_client = client;
     connect(client, &SsipClient::ready, this, [this] { m_lookAgain = false; });
     connect(client, &SsipClient::closed, this, [this, client] { closed(client); });
-    connect(client, &SsipClient::queued, this, [this](int messageId) {
-        if (m_text && !m_text->messageId)
+    connect(client, &SsipClient::queued, this, [this, client](int messageId) {
+        if (isOurs(client, 0))
             m_text->messageId = messageId;
     });
-    connect(client, &SsipClient::began, this, [this](int messageId) {
-        if (m_text && m_text->messageId == messageId)
-            m_text->begun = true;
+    connect(client, &SsipClient::began, this, [this, client](int messageId) {
+        if (!isOurs(client, messageId))
+            return;
+        m_text->begun = true;
+        m_beginDeadline.stop();
     });
-    connect(client, &SsipClient::ended, this, &DispatcherSpeaker::ended);
+    connect(client, &SsipClient::ended, this, [this, client](int messageId) { ended(client, messageId); });
     client->open(*address);
 }
 
@@ -49,7 +55,7 @@ void DispatcherSpeaker::lookWhenDue()
 
 bool DispatcherSpeaker::isAnswering() const
 {
-    return m_client && m_client->isReady() && m_client->isIdle() && !m_text;
+    return m_client && m_client->isReady() && m_client->isIdle() && !m_passedBy && !m_text;
 }
 
 void DispatcherSpeaker::say(const QString &text)
@@ -59,38 +65,61 @@ void DispatcherSpeaker::say(const QString &text)
         emit refused(text);
         return;
     }
-    m_text = Text{text, 0, false};
+    m_text = Text{text, m_client, 0, false};
     m_client->speak(text);
+    m_beginDeadline.start();
 }
 
 QString DispatcherSpeaker::stop()
 {
+    m_beginDeadline.stop();
     if (!m_text)
         return {};
     const Text stopped = *std::exchange(m_text, std::nullopt);
-    if (m_client)
-        m_client->cancel();
+    if (stopped.client)
+        stopped.client->cancel();
     return stopped.begun ? QString() : stopped.words;
+}
+
+// The text said last, as the daemon numbered it on this connection; 0 while
+// it is yet to be numbered.
+bool DispatcherSpeaker::isOurs(const SsipClient *client, int messageId) const
+{
+    return m_text && m_text->client == client && m_text->messageId == messageId;
+}
+
+// The daemon took the text but has not begun it: a module that hangs, or a
+// queue that holds it. So that it is heard soon, another voice says it, and
+// the texts after it until a later look finds the daemon answering; at most
+// one text a look period waits on it.
+void DispatcherSpeaker::passBy()
+{
+    m_passedBy = true;
+    m_nextLook.setRemainingTime(kLookPeriodMs);
+    emit refused(stop());
 }
 
 void DispatcherSpeaker::closed(SsipClient *client)
 {
     client->deleteLater();
-    if (client != m_client)
-        return;
-    if (m_text && !m_text->begun)
-        emit refused(m_text->words);
-    m_text.reset();
-    if (std::exchange(m_lookAgain, false))
+    // Settled even when a look has replaced the connection since it failed.
+    if (m_text && m_text->client == client) {
+        m_beginDeadline.stop();
+        const Text lost = *std::exchange(m_text, std::nullopt);
+        if (!lost.begun)
+            emit refused(lost.words);
+    }
+    if (client == m_client && std::exchange(m_lookAgain, false))
         look();
 }
 
 // A text the daemon ends without having begun it, as when another client
 // cancels it, was never heard.
-void DispatcherSpeaker::ended(int messageId)
+void DispatcherSpeaker::ended(SsipClient *client, int messageId)
 {
-    if (!m_text || m_text->messageId != messageId)
+    if (!isOurs(client, messageId))
         return;
+    m_beginDeadline.stop();
     const Text text = *std::exchange(m_text, std::nullopt);
     if (text.begun)
         emit finished();

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 
@@ -14,30 +15,38 @@ class SsipClient;
 // Speaks through the desktop's speech-dispatcher, on a daemon that already
 // runs: it never starts one. Nothing waits on the daemon, which is spoken to
 // through the signals of its socket. A text ends once, when the daemon has
-// spoken it; a text the daemon took but never began is given back, whether
-// the connection went first or the text was stopped; a text begun and then
-// stopped or lost is cut off and never ends. A connection that fails or
-// misses a deadline is closed, and the daemon counts as gone until a later
-// look finds it.
+// spoken it. A text the daemon has not begun within kBeginMs is cancelled
+// there and given back, and so is one it will never begin, whether the
+// connection went first or the text was stopped; a text begun and then
+// stopped or lost is cut off and never ends. A daemon that missed the begin
+// deadline counts as not answering until a later look finds it. A connection
+// that fails or misses a deadline is closed, and the daemon counts as gone
+// until a later look finds it.
 class DispatcherSpeaker final : public Speaker
 {
     Q_OBJECT
 public:
-    // How often a text may look again for a daemon that is not connected.
+    // How often a text may look again for a daemon that is not connected, or
+    // that missed the begin deadline.
     static constexpr int kLookPeriodMs = 10000;
+    // From saying a text to the daemon's report that it has begun: well
+    // before the speech queue moves on, so that another voice can say it.
+    static constexpr int kBeginMs = 2000;
 
     // Starts looking for the daemon.
     explicit DispatcherSpeaker(QObject *parent = nullptr);
 
-    // Looks for the daemon now, unless it is connected. Asked while a look is
-    // under way, looks once more after it, should that one find none: one
-    // look at a time.
+    // Looks for the daemon now: a connected one answers again. Asked while a
+    // look is under way, looks once more after it, should that one find
+    // none: one look at a time.
     void look();
-    // Looks when kLookPeriodMs have passed since the last look began.
+    // Looks when kLookPeriodMs have passed since the last look began, or
+    // since the daemon missed the begin deadline.
     void lookWhenDue();
 
     // Whether a text said now would be spoken at once: the daemon is
-    // connected, has answered everything asked of it and speaks nothing of ours.
+    // connected, has answered everything asked of it, has begun every text in
+    // time since the last look, and speaks nothing of ours.
     bool isAnswering() const;
 
     void say(const QString &text) override;
@@ -45,24 +54,29 @@ public:
     QString stop();
 
 signals:
-    // The daemon will never begin the text said last; here it is, for another voice.
+    // The daemon will never begin this text, said last; here it is, for another voice.
     void refused(const QString &text);
 
 private:
     struct Text
     {
         QString words;
+        QPointer<SsipClient> client; // it was sent on
         int messageId = 0; // 0 until the daemon has numbered it
         bool begun = false;
     };
 
+    bool isOurs(const SsipClient *client, int messageId) const;
+    void passBy();
     void closed(SsipClient *client);
-    void ended(int messageId);
+    void ended(SsipClient *client, int messageId);
 
     QPointer<SsipClient> m_client; // connected, or looking
     bool m_lookAgain = false; // asked during the look under way
     QDeadlineTimer m_nextLook; // expired: a text may look
+    bool m_passedBy = false; // the daemon missed the begin deadline since the last look
     std::optional<Text> m_text; // said last, until it ends or is stopped
+    QTimer m_beginDeadline;
 };
 
 }

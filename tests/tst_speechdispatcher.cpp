@@ -3,6 +3,7 @@
 #include "platform/DispatcherSpeaker.h"
 #include "platform/PushButton.h"
 #include "platform/Speaker.h"
+#include "platform/SsipClient.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "support/FreshRun.h"
@@ -15,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -49,6 +51,7 @@ enum class Then {
     DaemonStartedThenVoiceOn,
     DaemonStopped,
     DaemonStoppedThenKilled,
+    ModuleHangsAfterTheFirstText,
     VoiceOffAndOn,
     DaemonStartedDuringALook,
 };
@@ -179,9 +182,9 @@ private slots:
         QVERIFY2(delay >= 0 && delay < 1000, qPrintable(QStringLiteral("the command took %1 ms").arg(delay)));
         QTRY_VERIFY(Talvorek::instance()->EditField1->toPlainText().contains(
             QStringLiteral("%1 line").arg(linesSent)));
-        // The daemon took "Spotted" but never began it: the watchdog moved on,
-        // and the built-in voice said it, then the callsign.
-        QTRY_COMPARE(spoken.count(), 1);
+        // The daemon took "Spotted" but did not begin it in time: the built-in
+        // voice said it, then the callsign.
+        QTRY_COMPARE(spoken.count(), 2);
         QCOMPARE(builtInVoicePlays.count(), 2);
 
         // Speech goes on once the module answers again.
@@ -189,6 +192,30 @@ private slots:
         spoken.clear();
         node->write(spotLine("W3CDE"));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2, 30000);
+    }
+
+    // A connection that fails and is replaced, by a look, before its failure
+    // has been reported, still gives back the text it held, when the report
+    // comes: no later text is needed to set it free.
+    void aReplacedConnectionGivesBackItsText()
+    {
+        SpeechPeer peer;
+        QVERIFY(peer.start(SpeechPeer::NeverBegins, false));
+        platform::DispatcherSpeaker speaker;
+        QTRY_VERIFY(speaker.isAnswering());
+        QSignalSpy refused(&speaker, &platform::DispatcherSpeaker::refused);
+        speaker.say(QStringLiteral("K1ABC"));
+        QTRY_COMPARE(peer.received("SPEAK"), 1);
+
+        auto *failing = speaker.findChild<platform::SsipClient *>();
+        failing->findChild<QLocalSocket *>()->abort();
+        speaker.look();
+        QCOMPARE(speaker.findChildren<platform::SsipClient *>().size(), 2);
+        QVERIFY(refused.isEmpty());
+        // The report, and nothing else.
+        QCoreApplication::sendPostedEvents(failing, QEvent::MetaCall);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().first().toString(), QStringLiteral("K1ABC"));
     }
 
     // Whatever comes of the daemon or the peer at its address, every text of
@@ -204,39 +231,68 @@ private slots:
         QTest::addColumn<int>("spots");
         QTest::addColumn<bool>("inABurst");
         QTest::addColumn<int>("builtInTexts"); // -1: any
+        QTest::addColumn<int>("textsTaken"); // by the daemon or peer during the spots; -1: any
+        QTest::addColumn<int>("cutOff"); // texts the daemon began and never ended
         QTest::addColumn<bool>("daemonSaysTheLast");
 
         const SpeechPeer::Kind none = SpeechPeer::Silent;
         QTest::newRow("daemon killed mid-run")
-            << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << 0 << 0 << false;
         // The look is due 10 s after the last at the latest: the fifth spot
         // comes 12 s after the restart.
         QTest::newRow("daemon restarted")
-            << AtTheAddress::Daemon << none << false << Then::DaemonRestarted << 5 << false << -1 << true;
+            << AtTheAddress::Daemon << none << false << Then::DaemonRestarted << 5 << false << -1 << -1 << 0 << true;
         QTest::newRow("daemon started after the program, then Voice turned on")
-            << AtTheAddress::Nobody << none << false << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << true;
+            << AtTheAddress::Nobody << none << false << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << 2 << 0
+            << true;
         // The daemon takes the first text and answers nothing: the built-in
         // voice says every text.
         QTest::newRow("whole daemon stopped, then a burst of spots")
-            << AtTheAddress::Daemon << none << false << Then::DaemonStopped << 3 << true << 6 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonStopped << 3 << true << 6 << 1 << 0 << false;
         QTest::newRow("whole daemon stopped, then killed with a text taken")
-            << AtTheAddress::Daemon << none << false << Then::DaemonStoppedThenKilled << 1 << false << 2 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonStoppedThenKilled << 1 << false << 2 << -1 << 0
+            << false;
+        // The daemon speaks "Spotted", then takes the callsign and never
+        // begins it: the built-in voice says it within seconds, with no
+        // further spot, and the next spot without trying the daemon.
+        QTest::newRow("the module hangs after the first text")
+            << AtTheAddress::Daemon << none << false << Then::ModuleHangsAfterTheFirstText << 2 << false << 3 << 2
+            << 0 << false;
         QTest::newRow("a peer that closes as it takes the client's name")
             << AtTheAddress::Peer << SpeechPeer::DiesAtClientName << false << Then::VoiceOffAndOn << 1 << false << 2
-            << false;
+            << 0 << 0 << false;
         QTest::newRow("a silent peer at a TCP address")
-            << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::VoiceOffAndOn << 1 << false << 2 << false;
+            << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::VoiceOffAndOn << 1 << false << 2 << 0 << 0
+            << false;
         QTest::newRow("a garbage peer at a TCP address")
-            << AtTheAddress::Peer << SpeechPeer::Garbage << true << Then::VoiceOffAndOn << 1 << false << 2 << false;
+            << AtTheAddress::Peer << SpeechPeer::Garbage << true << Then::VoiceOffAndOn << 1 << false << 2 << 0 << 0
+            << false;
         QTest::newRow("a peer that floods one endless line")
-            << AtTheAddress::Peer << SpeechPeer::FloodsALine << false << Then::VoiceOffAndOn << 1 << false << 2
-            << false;
+            << AtTheAddress::Peer << SpeechPeer::FloodsALine << false << Then::VoiceOffAndOn << 1 << false << 2 << 1
+            << 0 << false;
         QTest::newRow("a peer that floods events")
-            << AtTheAddress::Peer << SpeechPeer::FloodsEvents << false << Then::VoiceOffAndOn << 1 << false << 2
-            << false;
+            << AtTheAddress::Peer << SpeechPeer::FloodsEvents << false << Then::VoiceOffAndOn << 1 << false << 2 << 1
+            << 0 << false;
+        // It answers the cancel, so only the begin deadline tells: one text
+        // waits on it, and the rest of the look period goes by it.
+        QTest::newRow("a peer that never begins a text, yet answers its cancel")
+            << AtTheAddress::Peer << SpeechPeer::NeverBegins << false << Then::VoiceOffAndOn << 2 << true << 4 << 1
+            << 0 << false;
+        // A text the daemon was speaking when it went is cut off, not said again.
+        QTest::newRow("a peer that begins a text, then closes")
+            << AtTheAddress::Peer << SpeechPeer::BeginsThenDies << false << Then::VoiceOffAndOn << 1 << false << 1
+            << 1 << 1 << false;
+        QTest::newRow("a peer that begins a text and never ends it")
+            << AtTheAddress::Peer << SpeechPeer::BeginsNeverEnds << false << Then::VoiceOffAndOn << 1 << false << 1
+            << 1 << 1 << false;
+        // It numbers the text only once the built-in voice has said it: told
+        // to cancel it, it never speaks it.
+        QTest::newRow("a peer that stalls after its reply to a text")
+            << AtTheAddress::Peer << SpeechPeer::StallsAfterItsReplyToAText << false << Then::VoiceOffAndOn << 1
+            << false << 2 << 1 << 0 << false;
         QTest::newRow("a daemon come during a look at a silent peer, then Voice turned on")
             << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::DaemonStartedDuringALook << 1 << false << 0
-            << true;
+            << 2 << 0 << true;
     }
 
     void everyTextIsHeardWhateverTheDaemonDoes()
@@ -248,6 +304,8 @@ private slots:
         QFETCH(int, spots);
         QFETCH(bool, inABurst);
         QFETCH(int, builtInTexts);
+        QFETCH(int, textsTaken);
+        QFETCH(int, cutOff);
         QFETCH(bool, daemonSaysTheLast);
 
         const bool floods = atTheAddress == AtTheAddress::Peer
@@ -283,6 +341,7 @@ private slots:
         // The event loop is watched from here on, while the test itself waits
         // for nothing but the program.
         StallProbe stalls;
+        bool moduleHung = false;
         switch (then) {
         case Then::DaemonKilled:
             daemon.kill();
@@ -306,11 +365,20 @@ private slots:
             QVERIFY(daemon.hangDaemon(30000));
             stalls.start();
             break;
+        case Then::ModuleHangsAfterTheFirstText:
+            QVERIFY(daemon.readyToHangModule(30000));
+            stalls.start();
+            // At once, before the program has written the callsign's command.
+            connect(speaker, &platform::Speaker::finished, &nodeServer, [&daemon, &moduleHung] {
+                if (!std::exchange(moduleHung, true))
+                    QVERIFY(daemon.hangNow());
+            });
+            break;
         case Then::VoiceOffAndOn:
             stalls.start();
             turnVoiceOffAndOn();
-            // A flood comes only once the peer has taken a text.
-            if (floods)
+            // A peer that takes texts has the first.
+            if (SpeechPeer::takesTexts(peerKind))
                 QVERIFY(daemonAnswers());
             break;
         case Then::DaemonStartedDuringALook:
@@ -325,13 +393,27 @@ private slots:
         }
         spoken.clear();
         builtInVoicePlays.clear();
-        const int begunBefore = daemon.begun();
-        const int cancelsBefore = daemon.received("CANCEL SELF");
+        // Whichever is at the address, the daemon or the peer.
+        const auto begunThere = [&] { return daemon.begun() + peer.begun(); };
+        const auto receivedThere = [&](const QByteArray &command) {
+            return daemon.received(command) + peer.received(command);
+        };
+        const int begunBefore = begunThere();
+        const int cancelsBefore = receivedThere("CANCEL SELF");
+        const int takenBefore = receivedThere("SPEAK");
+        const int goodbyesBefore = daemon.received("QUIT");
 
         // All at once, or one every 3 s, each once the one before has been heard.
         const auto send = [node](int spot) { node->write(spotLine(("K" + QByteArray::number(spot) + "ABC").constData())); };
         int lastSpotBuiltIn = 0;
         int begunBeforeTheLastSpot = 0;
+        QElapsedTimer sinceTheFirstSpot;
+        sinceTheFirstSpot.start();
+        qint64 firstBuiltInMs = -1;
+        connect(speaker, &platform::Speaker::playing, &nodeServer, [&] {
+            if (firstBuiltInMs < 0)
+                firstBuiltInMs = sinceTheFirstSpot.elapsed();
+        });
         if (inABurst) {
             for (int spot = 1; spot <= spots; ++spot)
                 send(spot);
@@ -348,10 +430,10 @@ private slots:
             QElapsedTimer period;
             period.start();
             const int builtInBefore = int(builtInVoicePlays.count());
-            begunBeforeTheLastSpot = daemon.begun();
+            begunBeforeTheLastSpot = begunThere();
             if (then != Then::DaemonStoppedThenKilled)
                 send(spot);
-            QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot - cutOff, 20000);
             lastSpotBuiltIn = int(builtInVoicePlays.count()) - builtInBefore;
             if (spot < spots)
                 QTest::qWait(int(qMax<qint64>(0, 3000 - period.elapsed())));
@@ -359,24 +441,42 @@ private slots:
         const qint64 commandDelayMs = commandDelay(*node, 200);
         const qint64 longestStallMs = stalls.longestMilliseconds();
         const int builtIn = int(builtInVoicePlays.count());
+        // A daemon or peer held up reads what it was sent once it runs again,
+        // up to the program's goodbye, and would yet speak a text it was not
+        // told to cancel.
+        if (then == Then::DaemonStopped) {
+            daemon.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(daemon.received("QUIT") > goodbyesBefore, 10000);
+        }
+        peer.waitUntilAwake();
+        // One killed while stopped never reads it, nor one that waits on its
+        // hung module to cancel; that one, once the module runs again, begins
+        // and stops the text at once.
+        const bool everythingSentIsRead =
+            then != Then::DaemonStoppedThenKilled && then != Then::ModuleHangsAfterTheFirstText;
         // The daemon's log may tell of a begin a moment after the program has
         // heard of it; the verdict on the counts comes below.
-        static_cast<void>(QTest::qWaitFor([&] { return builtIn + daemon.begun() - begunBefore >= 2 * spots; }, 3000));
-        const int begun = daemon.begun() - begunBefore;
-        const int cancels = daemon.received("CANCEL SELF") - cancelsBefore;
-        qInfo("%d texts: %d from the built-in voice, %d begun by the daemon, %d cancels; "
-              "command %lld ms, longest stall %lld ms",
-              2 * spots, builtIn, begun, cancels, commandDelayMs, longestStallMs);
+        static_cast<void>(QTest::qWaitFor([&] { return builtIn + begunThere() - begunBefore >= 2 * spots; }, 3000));
+        const int begun = begunThere() - begunBefore;
+        const int cancels = receivedThere("CANCEL SELF") - cancelsBefore;
+        const int taken = receivedThere("SPEAK") - takenBefore;
+        qInfo("%d texts: %d from the built-in voice, the first %lld ms after the first spot; %d taken by the daemon, "
+              "%d begun, %d cancels; command %lld ms, longest stall %lld ms",
+              2 * spots, builtIn, firstBuiltInMs, taken, begun, cancels, commandDelayMs, longestStallMs);
         QVERIFY2(commandDelayMs >= 0 && commandDelayMs < 1000, qPrintable(QString::number(commandDelayMs)));
         // Nothing waits on the daemon: a wait on the window's thread would show here.
         QVERIFY2(longestStallMs < 500, qPrintable(QString::number(longestStallMs)));
-        // None lost, none said twice. At most one cancel waits on a hung daemon.
+        // None lost, none said twice. At most one cancel waits on a hung
+        // daemon, and at most one text on its begin deadline.
         QCOMPARE(builtIn + begun, 2 * spots);
-        QVERIFY(cancels <= 1);
+        if (everythingSentIsRead)
+            QVERIFY(cancels <= 1);
         if (builtInTexts >= 0)
             QCOMPARE(builtIn, builtInTexts);
+        if (textsTaken >= 0)
+            QCOMPARE(taken, textsTaken);
         if (daemonSaysTheLast) {
-            QCOMPARE(daemon.begun() - begunBeforeTheLastSpot, 2);
+            QCOMPARE(begunThere() - begunBeforeTheLastSpot, 2);
             QCOMPARE(lastSpotBuiltIn, 0);
         }
         // What a flood cost: the client reads a few KiB and closes.
@@ -390,8 +490,8 @@ private slots:
         // The peer gone and a daemon started, the program finds it once Voice is on.
         peer.stop();
         daemon.stop();
-        // The program has seen the daemon go.
-        QTRY_VERIFY(!dispatcher()->isAnswering());
+        // The program has seen the daemon go: no connection is left.
+        QTRY_VERIFY(dispatcher()->findChildren<platform::SsipClient *>().isEmpty());
         QVERIFY(daemon.start());
         turnVoiceOffAndOn();
         QVERIFY(daemonAnswers());

@@ -93,23 +93,36 @@ void PrivateSpeechDaemon::kill()
 
 bool PrivateSpeechDaemon::hangModule(int atMostMs)
 {
-    return hang(modulePid(), atMostMs);
+    return readyToHang(modulePid(), atMostMs) && hangNow();
 }
 
 bool PrivateSpeechDaemon::hangDaemon(int atMostMs)
 {
-    return hang(m_daemon.processId(), atMostMs);
+    return readyToHang(m_daemon.processId(), atMostMs) && hangNow();
 }
 
-bool PrivateSpeechDaemon::hang(qint64 pid, int atMostMs)
+bool PrivateSpeechDaemon::readyToHangModule(int atMostMs)
 {
-    m_hung = pid;
-    if (!m_hung || ::kill(pid_t(m_hung), SIGSTOP) != 0)
+    return readyToHang(modulePid(), atMostMs);
+}
+
+// The process resumes `atMostMs` from now at the latest, whether it has hung
+// by then or not.
+bool PrivateSpeechDaemon::readyToHang(qint64 pid, int atMostMs)
+{
+    resume();
+    if (!pid)
         return false;
+    m_hung = pid;
     m_resumer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep %1; kill -CONT %2")
                                                                      .arg(atMostMs / 1000.0)
                                                                      .arg(m_hung)});
     return m_resumer.waitForStarted();
+}
+
+bool PrivateSpeechDaemon::hangNow()
+{
+    return m_hung && ::kill(pid_t(m_hung), SIGSTOP) == 0;
 }
 
 void PrivateSpeechDaemon::resume()

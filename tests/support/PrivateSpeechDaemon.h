@@ -31,6 +31,10 @@ public:
     // most, so that a test that waits on it fails rather than hangs.
     bool hangModule(int atMostMs);
     bool hangDaemon(int atMostMs);
+    // The same in two steps, so that the moment it hangs costs no more than
+    // a signal: readied, the module hangs when told.
+    bool readyToHangModule(int atMostMs);
+    bool hangNow();
     void resume();
 
     // How many times clients have sent this protocol command, such as
@@ -41,7 +45,7 @@ public:
 
 private:
     int logged(const QByteArray &text) const;
-    bool hang(qint64 pid, int atMostMs);
+    bool readyToHang(qint64 pid, int atMostMs);
     bool listens() const;
     qint64 modulePid() const;
 

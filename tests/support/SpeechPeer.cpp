@@ -2,6 +2,11 @@
 
 #include "support/LoopbackPorts.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -20,6 +25,14 @@ const char *modeOf(SpeechPeer::Kind kind)
         return "flood-line";
     case SpeechPeer::FloodsEvents:
         return "flood-events";
+    case SpeechPeer::NeverBegins:
+        return "never-begins";
+    case SpeechPeer::BeginsThenDies:
+        return "begins-then-dies";
+    case SpeechPeer::BeginsNeverEnds:
+        return "begins-never-ends";
+    case SpeechPeer::StallsAfterItsReplyToAText:
+        return "stalls-after-230";
     }
     return "";
 }
@@ -31,8 +44,14 @@ SpeechPeer::~SpeechPeer()
     stop();
 }
 
+bool SpeechPeer::takesTexts(Kind kind)
+{
+    return kind != Silent && kind != Garbage && kind != DiesAtClientName;
+}
+
 bool SpeechPeer::start(Kind kind, bool overTcp)
 {
+    m_kind = kind;
     QByteArray programAddress;
     QString peerAddress;
     if (overTcp) {
@@ -69,14 +88,42 @@ void SpeechPeer::stop()
     m_process.waitForFinished();
 }
 
-QList<qint64> SpeechPeer::flooded()
+QList<QByteArray> SpeechPeer::report()
 {
     if (m_process.isOpen())
         m_output += m_process.readAllStandardOutput();
+    return m_output.split('\n');
+}
+
+QList<qint64> SpeechPeer::flooded()
+{
     QList<qint64> bytes;
-    for (const QByteArray &line : m_output.split('\n')) {
+    for (const QByteArray &line : report()) {
         if (line.startsWith("sent "))
             bytes << line.mid(5).toLongLong();
     }
     return bytes;
+}
+
+int SpeechPeer::received(const QByteArray &command)
+{
+    return int(report().count("received " + command));
+}
+
+int SpeechPeer::begun()
+{
+    const QList<QByteArray> lines = report();
+    return int(std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) { return line.startsWith("began "); }));
+}
+
+void SpeechPeer::waitUntilAwake()
+{
+    if (m_kind != StallsAfterItsReplyToAText)
+        return;
+    // The program's event loop runs meanwhile, as a user's would.
+    const QDeadlineTimer deadline(10000);
+    while (!report().contains("awake") && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
 }

@@ -9,7 +9,17 @@
 class SpeechPeer
 {
 public:
-    enum Kind { Silent, Garbage, DiesAtClientName, FloodsALine, FloodsEvents };
+    enum Kind {
+        Silent,
+        Garbage,
+        DiesAtClientName,
+        FloodsALine,
+        FloodsEvents,
+        NeverBegins,
+        BeginsThenDies,
+        BeginsNeverEnds,
+        StallsAfterItsReplyToAText,
+    };
 
     ~SpeechPeer();
 
@@ -17,11 +27,26 @@ public:
     bool start(Kind kind, bool overTcp);
     void stop();
 
+    // Whether it answers as a daemon until a text comes.
+    static bool takesTexts(Kind kind);
+
     // The bytes the peer got out on each connection it flooded, before the
     // client closed it.
     QList<qint64> flooded();
+    // How many times a client sent this command, such as "SPEAK".
+    int received(const QByteArray &command);
+    // How many texts it has begun to speak.
+    int begun();
+    // Until a peer that stalls has stalled and answered what came meanwhile,
+    // up to the client's going, with the event loop running; at most 10 s.
+    // Any other peer, at once.
+    void waitUntilAwake();
 
 private:
+    // The lines the peer has printed, a new one each first.
+    QList<QByteArray> report();
+
+    Kind m_kind = Silent;
     QProcess m_process;
     QTemporaryDir m_folder;
     QByteArray m_output;

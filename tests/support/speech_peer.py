@@ -11,10 +11,21 @@ Modes:
                     endless line
   flood-events      answers as a daemon until a text comes, numbers it, then
                     sends endless events on it
+  never-begins      answers as a daemon, numbers every text and never begins
+                    one; cancels them when asked
+  begins-then-dies  answers as a daemon, numbers the first text, begins it
+                    and closes 50 ms later
+  begins-never-ends answers as a daemon, numbers every text and begins it,
+                    never ends one; cancels them when asked
+  stalls-after-230  answers as a daemon, but stalls for 5 s once it has
+                    replied 230 to the first text; then speaks each text it
+                    was sent unless a cancel came with it
 
-Prints "listening" once it takes connections, and "sent N" for each
-connection that it flooded, N the bytes it got out before the client closed.
-A flood stops by itself after 20 s or 1 GiB.
+Prints "listening" once it takes connections; "received COMMAND" for each
+command line; "began N" for each text it begins; "awake" once it has stalled
+and then answered what came meanwhile, up to the client's going; and "sent N"
+for each connection that it flooded, N the bytes it got out before the client
+closed. A flood stops by itself after 20 s or 1 GiB.
 """
 import os
 import socket
@@ -34,10 +45,15 @@ FLOODS = {
 }
 FLOOD_SECONDS = 20
 FLOOD_BYTES = 1 << 30
+STALL_SECONDS = 5
 
 
 def say(line):
     print(line, flush=True)
+
+
+def event(code, message, name):
+    return b"%d-%d\r\n%d-1\r\n%d %s\r\n" % (code, message, code, code, name)
 
 
 def flood(connection, first, chunk):
@@ -52,39 +68,112 @@ def flood(connection, first, chunk):
     say("sent %d" % sent)
 
 
+class Client:
+    """One connection, answered as the mode says."""
+
+    def __init__(self, connection, mode):
+        self.connection = connection
+        self.mode = mode
+        self.in_text = False
+        self.numbered = 0
+        self.unended = []  # numbered texts not yet ended or cancelled
+        self.stall = "to come"  # then "due", then "over"
+
+    def send(self, data):
+        try:
+            self.connection.sendall(data)
+        except OSError:
+            pass  # the client has gone: a daemon goes on all the same
+
+    # Answers one line; False to close the connection.
+    def take(self, line):
+        if self.mode == "garbage":
+            self.send(b"abc def\r\n")
+            return True
+        if self.in_text:
+            if line != b".":
+                return True
+            self.in_text = False
+            return self.text_ended()
+        say("received " + line.decode(errors="replace"))
+        if line == b"CANCEL SELF":
+            self.send(b"213 OK CANCELED\r\n")
+            for message in self.unended:
+                self.send(event(703, message, b"CANCELED"))
+            self.unended = []
+            return True
+        reply = next((r for c, r in HANDSHAKE.items() if line.startswith(c)), None)
+        if reply is None:
+            return False
+        self.send(reply)
+        if self.mode == "dies-at-name":
+            time.sleep(0.05)
+            return False
+        self.in_text = line == b"SPEAK"
+        if self.in_text and self.mode == "stalls-after-230" and self.stall == "to come":
+            self.stall = "due"
+        return True
+
+    def text_ended(self):
+        if self.mode in FLOODS:
+            flood(self.connection, *FLOODS[self.mode])
+            return False
+        self.numbered += 1
+        self.send(b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % self.numbered)
+        self.unended.append(self.numbered)
+        if self.mode in ("begins-then-dies", "begins-never-ends"):
+            self.begin(self.numbered)
+        if self.mode == "begins-then-dies":
+            time.sleep(0.05)
+            return False
+        return True
+
+    def begin(self, message):
+        self.send(event(701, message, b"BEGIN"))
+        say("began %d" % message)
+
+    # Everything read so far has been answered, or the client has gone: a
+    # daemon that stalls does so now, and once it has stalled speaks what it
+    # was sent and not told to cancel.
+    def caught_up(self, client_gone):
+        if self.stall == "due":
+            self.stall = "over"
+            time.sleep(STALL_SECONDS)
+            if not client_gone:
+                return
+        if self.stall != "over":
+            return
+        for message in self.unended:
+            self.begin(message)
+            self.send(event(702, message, b"END"))
+        self.unended = []
+        if client_gone:
+            say("awake")
+
+
 def serve(connection, mode):
+    client = Client(connection, mode)
     with connection:
         buffered = b""
-        in_text = False
         while True:
             try:
                 received = connection.recv(4096)
             except OSError:
-                return
+                break
             if not received:
-                return
+                break
             if mode == "silent":
                 continue
             buffered += received
             while b"\n" in buffered:
                 line, buffered = buffered.split(b"\n", 1)
-                line = line.rstrip(b"\r")
-                if mode == "garbage":
-                    connection.sendall(b"abc def\r\n")
-                    continue
-                if in_text:
-                    if line == b".":
-                        flood(connection, *FLOODS[mode])
-                        return
-                    continue
-                reply = next((r for c, r in HANDSHAKE.items() if line.startswith(c)), None)
-                if reply is None:
-                    return
-                connection.sendall(reply)
-                if mode == "dies-at-name":
-                    time.sleep(0.05)
-                    return
-                in_text = line == b"SPEAK"
+                if not client.take(line.rstrip(b"\r")):
+                    break
+            else:
+                client.caught_up(False)
+                continue
+            break
+        client.caught_up(True)
 
 
 def main():
