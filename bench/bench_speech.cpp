@@ -8,9 +8,12 @@
 // the benchmark's own (speaking to a PulseAudio server of its own where one is
 // installed): at the first spot, the system's speaker made just before it as
 // the console makes it, and while the daemon's synthesis module is stopped.
-// Last, the same first spot with a peer at the daemon's address that closes
-// as it takes the client's name, and with one at a TCP address that never
-// replies.
+// Then a daemon that takes texts and never begins them: this daemon with its
+// module stopped once it has spoken "Spotted", and a peer that numbers every
+// text and begins none; how long after the spot the callsign has been said,
+// and the event loop meanwhile. Last, the same first spot with a
+// peer at the daemon's address that closes as it takes the client's name,
+// and with one at a TCP address that never replies.
 //
 //   bench_speech
 
@@ -21,6 +24,7 @@
 
 #include "console/SpeechQueue.h"
 #include "console/SpokenCallsign.h"
+#include "platform/DispatcherSpeaker.h"
 #include "platform/FliteSpeaker.h"
 #include "platform/FliteVoice.h"
 #include "platform/Speaker.h"
@@ -32,7 +36,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,8 +104,66 @@ qint64 stallAtTheFirstSpot(std::unique_ptr<SpeechQueue> &queue)
     });
 }
 
+// How long after a spot the built-in voice said its callsign, and the
+// longest stall of the event loop in the 15 s after the spot. The voice's
+// output is not open here, so a text ends once synthesised, when it would
+// begin to play.
+struct CallsignHeard
+{
+    qint64 afterMs = -1; // -1: not within the 15 s
+    qint64 longestStallMs = 0;
+};
+
+// A spot to the system's speaker made anew, once it has found the daemon;
+// `textEnded` runs as each text ends. The callsign is the built-in voice's
+// `callsignText`th text.
+CallsignHeard callsignAfterAFirstSpot(int callsignText, const std::function<void()> &textEnded = {})
+{
+    delete &platform::speaker();
+    platform::Speaker &speaker = platform::speaker();
+    SpeechQueue queue(speaker);
+    QElapsedTimer wait;
+    wait.start();
+    const auto *dispatcher = speaker.findChild<platform::DispatcherSpeaker *>();
+    while (dispatcher && !dispatcher->isAnswering() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    CallsignHeard heard;
+    QElapsedTimer sinceTheSpot;
+    int builtInEnded = 0;
+    QObject context;
+    QObject::connect(speaker.findChild<platform::FliteSpeaker *>(), &platform::Speaker::finished, &context, [&] {
+        if (++builtInEnded == callsignText)
+            heard.afterMs = sinceTheSpot.elapsed();
+    });
+    if (textEnded)
+        QObject::connect(&speaker, &platform::Speaker::finished, &context, textEnded);
+    heard.longestStallMs = longestStallWhile(15000, [&] {
+        sinceTheSpot.start();
+        queue.say(SpokenCallsign::announcement("K1A", true));
+    });
+    return heard;
+}
+
+void printCallsignHeard(const char *daemon, const CallsignHeard &heard)
+{
+    if (heard.afterMs < 0)
+        std::printf("%s, the first spot: the callsign not heard within 15 s; longest event-loop stall %lld ms\n",
+                    daemon, heard.longestStallMs);
+    else
+        std::printf("%s, the first spot: the callsign said by the built-in voice %lld ms after the spot; longest "
+                    "event-loop stall %lld ms\n", daemon, heard.afterMs, heard.longestStallMs);
+}
+
 void printPeerStalls()
 {
+    SpeechPeer neverBegins;
+    if (neverBegins.start(SpeechPeer::NeverBegins, false))
+        printCallsignHeard("a peer that takes texts and never begins them", callsignAfterAFirstSpot(2));
+    else
+        std::printf("a peer that takes texts and never begins them: did not start, not measured\n");
+    neverBegins.stop();
+
     const std::pair<SpeechPeer::Kind, const char *> peers[] = {
         {SpeechPeer::Silent, "a silent peer at a TCP address"},
         {SpeechPeer::DiesAtClientName, "a peer that closes as it takes the client's name"},
@@ -149,6 +213,20 @@ void printDispatcherStalls()
                 "stall %lld ms\n", kSpotPeriodMs, whileStopped);
     daemon.resume();
     queue.reset();
+
+    // Started anew, so that nothing of the stop before is left; "Spotted" is
+    // its, the callsign the built-in voice's first text.
+    daemon.stop();
+    if (daemon.start() && daemon.readyToHangModule(30000)) {
+        bool hung = false;
+        printCallsignHeard("speech-dispatcher with its module stopped after \"Spotted\"",
+                           callsignAfterAFirstSpot(1, [&] {
+                               if (!std::exchange(hung, true))
+                                   daemon.hangNow();
+                           }));
+    } else {
+        std::printf("speech-dispatcher: not started again, or its module not stopped; not measured\n");
+    }
     daemon.stop();
     printPeerStalls();
 }
