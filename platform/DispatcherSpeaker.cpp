@@ -11,6 +11,7 @@ DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
     : Speaker(parent)
 {
     m_beginDeadline.setSingleShot(true);
+    m_beginDeadline.setTimerType(Qt::PreciseTimer);
     m_beginDeadline.setInterval(kBeginMs);
     connect(&m_beginDeadline, &QTimer::timeout, this, &DispatcherSpeaker::passBy);
     look();
