@@ -2,6 +2,12 @@
 
 namespace platform {
 
+namespace {
+
+bool countdownsHeld = false;
+
+}
+
 Timer::Timer(QObject *parent)
     : QObject(parent)
 {
@@ -32,9 +38,15 @@ void Timer::fire()
         expire();
 }
 
+void Timer::holdCountdownsForTests()
+{
+    countdownsHeld = true;
+}
+
 void Timer::restart()
 {
-    m_clock.start(qMax(0, m_period));
+    if (!countdownsHeld)
+        m_clock.start(qMax(0, m_period));
 }
 
 void Timer::expire()

@@ -24,6 +24,10 @@ public:
     // Runs the action now, as if the countdown had ended: lets tests skip the wait.
     void fire();
 
+    // From now on no countdown of any timer ends by itself: only fire() runs an
+    // action, so that a test's verdict never turns on how long its steps took.
+    static void holdCountdownsForTests();
+
 signals:
     void action();
 

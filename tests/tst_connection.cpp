@@ -97,6 +97,11 @@ class ConnectionTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The console's timers (the set-up and log-off seconds, the connect
+    // time-out, the speech watchdog) go off only when a test fires them,
+    // however long its steps take on a busy machine.
+    void initTestCase() { platform::Timer::holdCountdownsForTests(); }
+
     void init()
     {
         m_run = std::make_unique<FreshRun>();
