@@ -83,6 +83,11 @@ class PreferencesWindowTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The console's set-up and log-off seconds go off only when a test fires
+    // them: on a busy machine the set-up could otherwise come before the
+    // log-off a test waits for.
+    void initTestCase() { platform::Timer::holdCountdownsForTests(); }
+
     void init()
     {
         m_run = std::make_unique<FreshRun>();
