@@ -3,6 +3,7 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -18,6 +19,7 @@ constexpr int kReceivingData = 230;
 constexpr int kMessageQueued = 225;
 constexpr int kCancelled = 213;
 
+const QByteArray kSpeak = QByteArrayLiteral("SPEAK");
 const QByteArray kCancelSelf = QByteArrayLiteral("CANCEL SELF");
 
 // Events of a message of ours.
@@ -136,11 +138,20 @@ Socket *SsipClient::watch(Socket *socket)
 
 void SsipClient::speak(const QString &text)
 {
-    send({"SPEAK", kReceivingData, messageLines(text)});
+    send({kSpeak, kReceivingData, messageLines(text)});
 }
 
+// A text the daemon has yet to number cannot be cancelled in turn: it would
+// be sent the words once it asks for them, or read the cancel only once it
+// has queued them. Leaving withdraws it: the daemon drops a text that the
+// connection's end cuts short, and reads the goodbye's cancel right after one
+// it has whole.
 void SsipClient::cancel()
 {
+    const bool textUnnumbered = std::any_of(m_requests.cbegin(), m_requests.cend(),
+                                            [](const Request &request) { return request.command == kSpeak; });
+    if (textUnnumbered)
+        return leave();
     send({kCancelSelf, kCancelled, {}});
 }
 

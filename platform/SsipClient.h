@@ -48,7 +48,8 @@ public:
 
     // queued() tells the message's number, then began() and ended() its fate.
     void speak(const QString &text);
-    // Cancels every message of ours, spoken or waiting.
+    // Cancels every message of ours, spoken or waiting. One the daemon has yet
+    // to number is withdrawn by leaving it: the connection closes.
     void cancel();
 
 signals:
@@ -89,7 +90,7 @@ private:
     bool m_connected = false;
     bool m_ready = false;
     bool m_closed = false;
-    bool m_textUncancelled = false; // a text sent since the last cancel was
+    bool m_textUncancelled = false; // a text sent, and no cancel written since
     std::map<int, bool> m_messages; // ours that may still report: whether begun
     std::vector<SsipReader::Message> m_earlyEvents; // on a message whose number is yet to come
 };

@@ -42,8 +42,8 @@ QString readAll(const QList<QByteArray> &chunks)
 }
 
 // What a daemon of the test's sends back to one command: bytes, or nothing,
-// at once or a while later, and then whether it closes the connection 50 ms
-// later.
+// at once or a while later; then, in a read of their own 100 ms on, any bytes
+// that follow; and whether it closes the connection 50 ms after the last.
 struct Answer
 {
     Answer(const char *bytes = "")
@@ -57,6 +57,7 @@ struct Answer
 
     QByteArray bytes;
     int afterMs = 0;
+    QByteArray followUp;
     bool hangUp = false;
 };
 
@@ -64,6 +65,13 @@ Answer later(QByteArray bytes, int afterMs)
 {
     Answer answer(std::move(bytes));
     answer.afterMs = afterMs;
+    return answer;
+}
+
+Answer followedBy(QByteArray bytes, QByteArray followUp)
+{
+    Answer answer(std::move(bytes));
+    answer.followUp = std::move(followUp);
     return answer;
 }
 
@@ -172,8 +180,11 @@ private:
         m_hungUp = answer.hangUp;
         const auto send = [socket, answer] {
             socket->write(answer.bytes);
+            const int followUpMs = answer.followUp.isEmpty() ? 0 : 100;
+            if (followUpMs > 0)
+                QTimer::singleShot(followUpMs, socket, [socket, answer] { socket->write(answer.followUp); });
             if (answer.hangUp)
-                QTimer::singleShot(50, socket, [socket] { socket->close(); });
+                QTimer::singleShot(followUpMs + 50, socket, [socket] { socket->close(); });
         };
         if (answer.afterMs > 0)
             QTimer::singleShot(answer.afterMs, socket, send);
@@ -512,36 +523,50 @@ private slots:
 
     // A peer left while it may still listen, a daemon that was only slow, is
     // told to cancel a text of ours that it may yet speak, since another voice
-    // says it, and told goodbye. A text still to be sent needs no cancel.
+    // says it, and told goodbye. A text still to be sent needs no cancel, and
+    // one cancelled before the daemon has numbered it is never sent.
     void leavingCancelsATextThePeerMayYetSpeak_data()
     {
         QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QByteArray>("cancelOn"); // the command on whose receipt the text is cancelled
         QTest::addColumn<QByteArrayList>("lastReceived");
 
         const QByteArrayList cancelled{".", "CANCEL SELF", "QUIT"};
         QTest::newRow("the reply that numbers the text comes late")
             << butAnswering("DATA", later("225-1\r\n225 OK MESSAGE QUEUED\r\n", SsipClient::kReplyMs + 1000))
-            << cancelled;
+            << QByteArray() << cancelled;
         QTest::newRow("a reply not asked for, once the text has gone")
-            << butAnswering("DATA", "401 ERR\r\n") << cancelled;
+            << butAnswering("DATA", "401 ERR\r\n") << QByteArray() << cancelled;
         QTest::newRow("garbage once the text has been numbered")
-            << butAnswering("DATA", "225-1\r\n225 OK MESSAGE QUEUED\r\nabc def\r\n") << cancelled;
+            << butAnswering("DATA", followedBy("225-1\r\n225 OK MESSAGE QUEUED\r\n", "abc def\r\n")) << QByteArray()
+            << cancelled;
         QTest::newRow("no reply to the text's command")
-            << butAnswering("SPEAK", "") << QByteArrayList{"SPEAK", "QUIT"};
+            << butAnswering("SPEAK", "") << QByteArray() << QByteArrayList{"SPEAK", "QUIT"};
         QTest::newRow("a reply not asked for, once the text has been spoken")
             << butAnswering("DATA", "225-1\r\n225 OK MESSAGE QUEUED\r\n701-1\r\n701-7\r\n701 BEGIN\r\n"
                                     "702-1\r\n702-7\r\n702 END\r\n213 OK CANCELED\r\n")
-            << QByteArrayList{".", "QUIT"};
+            << QByteArray() << QByteArrayList{".", "QUIT"};
+        // The daemon would read the text, or a cancel too late to stop it
+        // beginning: it is left instead, and drops what it has of the text.
+        QTest::newRow("cancelled while the text's command waits for its reply")
+            << Answers(asADaemonDoes) << QByteArray("SPEAK") << QByteArrayList{"SPEAK", "QUIT"};
+        QTest::newRow("cancelled while the text waits for its number")
+            << Answers(asADaemonDoes) << QByteArray("DATA") << cancelled;
     }
 
     void leavingCancelsATextThePeerMayYetSpeak()
     {
         QFETCH(Answers, answers);
+        QFETCH(QByteArray, cancelOn);
         QFETCH(QByteArrayList, lastReceived);
-        ScriptedDaemon daemon(answers);
+        SsipClient client;
+        ScriptedDaemon daemon([&client, answers, cancelOn](const QByteArray &command) {
+            if (!cancelOn.isEmpty() && command.startsWith(cancelOn))
+                client.cancel();
+            return answers(command);
+        });
         const std::optional<DispatcherAddress> address = daemon.listen(false);
         QVERIFY(address);
-        SsipClient client;
         QSignalSpy closed(&client, &SsipClient::closed);
         connect(&client, &SsipClient::ready, &client, [&client] { client.speak(QStringLiteral("K1ABC")); });
         client.open(*address);
