@@ -20,7 +20,6 @@ DispatcherSpeaker::DispatcherSpeaker(QObject *parent)
 void DispatcherSpeaker::look()
 {
     m_nextLook.setRemainingTime(kLookPeriodMs);
-    m_passedBy = false;
     if (m_client && !m_client->isClosed()) {
         // The look under way may have begun before the daemon came.
         m_lookAgain = !m_client->isReady();
@@ -56,7 +55,7 @@ void DispatcherSpeaker::lookWhenDue()
 
 bool DispatcherSpeaker::isAnswering() const
 {
-    return m_client && m_client->isReady() && m_client->isIdle() && !m_passedBy && !m_text;
+    return m_client && m_client->isReady() && m_client->isIdle() && !m_text;
 }
 
 void DispatcherSpeaker::say(const QString &text)
@@ -73,13 +72,19 @@ void DispatcherSpeaker::say(const QString &text)
 
 QString DispatcherSpeaker::stop()
 {
-    m_beginDeadline.stop();
     if (!m_text)
         return {};
-    const Text stopped = *std::exchange(m_text, std::nullopt);
+    const Text stopped = takeText();
     if (stopped.client)
         stopped.client->cancel();
     return stopped.begun ? QString() : stopped.words;
+}
+
+// The text said last, no longer waited on.
+DispatcherSpeaker::Text DispatcherSpeaker::takeText()
+{
+    m_beginDeadline.stop();
+    return *std::exchange(m_text, std::nullopt);
 }
 
 // The text said last, as the daemon numbered it on this connection; 0 while
@@ -89,13 +94,14 @@ bool DispatcherSpeaker::isOurs(const SsipClient *client, int messageId) const
     return m_text && m_text->client == client && m_text->messageId == messageId;
 }
 
-// The daemon took the text but has not begun it: a module that hangs, or a
-// queue that holds it. So that it is heard soon, another voice says it, and
-// the texts after it until a later look finds the daemon answering; at most
-// one text a look period waits on it.
+// The daemon took the text but has not begun it: a queue that holds it
+// behind another program's speech, or a module that hangs. So that it is
+// heard soon, another voice says it. A busy daemon answers the cancel and is
+// offered the next text; a hung one leaves it unanswered until the client's
+// deadline closes the connection, and the look period restarts here, so that
+// at most one text a look period waits on it.
 void DispatcherSpeaker::passBy()
 {
-    m_passedBy = true;
     m_nextLook.setRemainingTime(kLookPeriodMs);
     emit refused(stop());
 }
@@ -105,8 +111,7 @@ void DispatcherSpeaker::closed(SsipClient *client)
     client->deleteLater();
     // Settled even when a look has replaced the connection since it failed.
     if (m_text && m_text->client == client) {
-        m_beginDeadline.stop();
-        const Text lost = *std::exchange(m_text, std::nullopt);
+        const Text lost = takeText();
         if (!lost.begun)
             emit refused(lost.words);
     }
@@ -120,8 +125,7 @@ void DispatcherSpeaker::ended(SsipClient *client, int messageId)
 {
     if (!isOurs(client, messageId))
         return;
-    m_beginDeadline.stop();
-    const Text text = *std::exchange(m_text, std::nullopt);
+    const Text text = takeText();
     if (text.begun)
         emit finished();
     else

@@ -18,16 +18,15 @@ class SsipClient;
 // spoken it. A text the daemon has not begun within kBeginMs is cancelled
 // there and given back, and so is one it will never begin, whether the
 // connection went first or the text was stopped; a text begun and then
-// stopped or lost is cut off and never ends. A daemon that missed the begin
-// deadline counts as not answering until a later look finds it. A connection
-// that fails or misses a deadline is closed, and the daemon counts as gone
-// until a later look finds it.
+// stopped or lost is cut off and never ends. A daemon that answers the cancel
+// was only busy, with another program's speech, and is offered the next text.
+// A connection that fails or misses a deadline, the cancel's included, is
+// closed, and the daemon counts as gone until a later look finds it.
 class DispatcherSpeaker final : public Speaker
 {
     Q_OBJECT
 public:
-    // How often a text may look again for a daemon that is not connected, or
-    // that missed the begin deadline.
+    // How often a text may look again for a daemon that is not connected.
     static constexpr int kLookPeriodMs = 10000;
     // From saying a text to the daemon's report that it has begun: well
     // before the speech queue moves on, so that another voice can say it.
@@ -41,16 +40,17 @@ public:
     // none: one look at a time.
     void look();
     // Looks when kLookPeriodMs have passed since the last look began, or
-    // since the daemon missed the begin deadline.
+    // since a text missed the begin deadline.
     void lookWhenDue();
 
     // Whether a text said now would be spoken at once: the daemon is
-    // connected, has answered everything asked of it, has begun every text in
-    // time since the last look, and speaks nothing of ours.
+    // connected, has answered everything asked of it, and speaks nothing of
+    // ours.
     bool isAnswering() const;
 
     void say(const QString &text) override;
     // Stops the text in progress; returns it when the daemon never began it.
+    // One the daemon has yet to number is withdrawn with the connection.
     QString stop();
 
 signals:
@@ -66,6 +66,7 @@ private:
         bool begun = false;
     };
 
+    Text takeText();
     bool isOurs(const SsipClient *client, int messageId) const;
     void passBy();
     void closed(SsipClient *client);
@@ -74,7 +75,6 @@ private:
     QPointer<SsipClient> m_client; // connected, or looking
     bool m_lookAgain = false; // asked during the look under way
     QDeadlineTimer m_nextLook; // expired: a text may look
-    bool m_passedBy = false; // the daemon missed the begin deadline since the last look
     std::optional<Text> m_text; // said last, until it ends or is stopped
     QTimer m_beginDeadline;
 };

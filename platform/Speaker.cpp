@@ -14,11 +14,11 @@ namespace {
 
 // Speaks through speech-dispatcher while its daemon answers. The voice built
 // into the program speaks until the daemon has been found, where none runs,
-// while the daemon has yet to answer what it was asked last or has missed a
-// text's begin deadline, so that a hung engine is passed by, and each text
-// the daemon took but did not begin: one passed by is said before the text
-// that passed it. A daemon not connected or passed by is looked for again
-// when asked, and by a text once its look is due.
+// while the daemon has yet to answer what it was asked last, as while it is
+// told to cancel a text it did not begin in time, and each text the daemon
+// took but did not begin: one passed by is said before the text that passed
+// it. A daemon not connected is looked for again when asked, and by a text
+// once its look is due.
 class SystemSpeaker final : public Speaker
 {
 public:

@@ -6,6 +6,7 @@
 #include "platform/SsipClient.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "support/AnotherSpeechProgram.h"
 #include "support/FreshRun.h"
 #include "support/PrivateSoundServer.h"
 #include "support/PrivateSpeechDaemon.h"
@@ -52,6 +53,7 @@ enum class Then {
     DaemonStopped,
     DaemonStoppedThenKilled,
     ModuleHangsAfterTheFirstText,
+    AnotherProgramReadsALongMessage,
     VoiceOffAndOn,
     DaemonStartedDuringALook,
 };
@@ -70,7 +72,11 @@ bool daemonAnswers()
 
 }
 
+// How a text said to the daemon or a peer has gone from the program's hands.
+enum class Settled { SpokenByTheDaemon, Stopped, LostWithItsConnection };
+
 Q_DECLARE_METATYPE(AtTheAddress)
+Q_DECLARE_METATYPE(Settled)
 Q_DECLARE_METATYPE(Then)
 Q_DECLARE_METATYPE(SpeechPeer::Kind)
 
@@ -218,6 +224,62 @@ private slots:
         QCOMPARE(refused.first().first().toString(), QStringLiteral("K1ABC"));
     }
 
+    // Once a text has been spoken, stopped or given back, nothing finds it
+    // again: not its begin deadline, nor its connection's close.
+    void aSettledTextStaysSettled_data()
+    {
+        QTest::addColumn<Settled>("settled");
+        QTest::addColumn<QStringList>("givenBack");
+        QTest::addColumn<int>("ended");
+
+        QTest::newRow("spoken by the daemon") << Settled::SpokenByTheDaemon << QStringList() << 1;
+        QTest::newRow("stopped before it began") << Settled::Stopped << QStringList() << 0;
+        QTest::newRow("lost with its connection") << Settled::LostWithItsConnection << QStringList{"K1ABC"} << 0;
+    }
+
+    void aSettledTextStaysSettled()
+    {
+        QFETCH(Settled, settled);
+        QFETCH(QStringList, givenBack);
+        QFETCH(int, ended);
+        PrivateSpeechDaemon daemon;
+        SpeechPeer peer;
+        if (settled == Settled::SpokenByTheDaemon)
+            QVERIFY(daemon.start());
+        else
+            QVERIFY(peer.start(SpeechPeer::NeverBegins, false));
+        platform::DispatcherSpeaker speaker;
+        QTRY_VERIFY(speaker.isAnswering());
+        QStringList refused;
+        connect(&speaker, &platform::DispatcherSpeaker::refused, this,
+                [&refused](const QString &text) { refused << text; });
+        QSignalSpy finished(&speaker, &platform::Speaker::finished);
+        QElapsedTimer sinceSaid;
+        sinceSaid.start();
+        speaker.say(QStringLiteral("K1ABC"));
+        switch (settled) {
+        case Settled::SpokenByTheDaemon:
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+            break;
+        case Settled::Stopped:
+            QTRY_COMPARE(peer.received("SPEAK"), 1);
+            QCOMPARE(speaker.stop(), QStringLiteral("K1ABC"));
+            break;
+        case Settled::LostWithItsConnection:
+            QTRY_COMPARE(peer.received("SPEAK"), 1);
+            peer.stop();
+            QTRY_VERIFY(!refused.isEmpty());
+            break;
+        }
+
+        daemon.stop();
+        peer.stop();
+        QTRY_VERIFY(speaker.findChildren<platform::SsipClient *>().isEmpty());
+        QTest::qWait(int(qMax<qint64>(0, platform::DispatcherSpeaker::kBeginMs + 500 - sinceSaid.elapsed())));
+        QCOMPARE(refused, givenBack);
+        QCOMPARE(finished.count(), ended);
+    }
+
     // Whatever comes of the daemon or the peer at its address, every text of
     // every spot is heard once, from one voice or the other; the window
     // answers; the speaker goes at once; and a daemon started once the peer
@@ -232,67 +294,92 @@ private slots:
         QTest::addColumn<bool>("inABurst");
         QTest::addColumn<int>("builtInTexts"); // -1: any
         QTest::addColumn<int>("textsTaken"); // by the daemon or peer during the spots; -1: any
+        QTest::addColumn<int>("cancels"); // of the texts the daemon or peer took; -1: any
         QTest::addColumn<int>("cutOff"); // texts the daemon began and never ended
         QTest::addColumn<bool>("daemonSaysTheLast");
 
         const SpeechPeer::Kind none = SpeechPeer::Silent;
         QTest::newRow("daemon killed mid-run")
-            << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << 0 << 0 << false;
+            << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << 0 << 0 << 0 << false;
         // The look is due 10 s after the last at the latest: the fifth spot
         // comes 12 s after the restart.
         QTest::newRow("daemon restarted")
-            << AtTheAddress::Daemon << none << false << Then::DaemonRestarted << 5 << false << -1 << -1 << 0 << true;
+            << AtTheAddress::Daemon << none << false << Then::DaemonRestarted << 5 << false << -1 << -1 << 0 << 0
+            << true;
         QTest::newRow("daemon started after the program, then Voice turned on")
             << AtTheAddress::Nobody << none << false << Then::DaemonStartedThenVoiceOn << 1 << false << 0 << 2 << 0
-            << true;
-        // The daemon takes the first text and answers nothing: the built-in
-        // voice says every text.
+            << 0 << true;
+        // The daemon takes the first text's command and answers nothing: the
+        // built-in voice says every text, and the daemon, left before it asked
+        // for the words, drops the text unspoken once it runs again.
         QTest::newRow("whole daemon stopped, then a burst of spots")
-            << AtTheAddress::Daemon << none << false << Then::DaemonStopped << 3 << true << 6 << 1 << 0 << false;
-        QTest::newRow("whole daemon stopped, then killed with a text taken")
-            << AtTheAddress::Daemon << none << false << Then::DaemonStoppedThenKilled << 1 << false << 2 << -1 << 0
+            << AtTheAddress::Daemon << none << false << Then::DaemonStopped << 3 << true << 6 << 1 << 0 << 0
             << false;
+        // Killed before it has read what it was sent.
+        QTest::newRow("whole daemon stopped, then killed with a text taken")
+            << AtTheAddress::Daemon << none << false << Then::DaemonStoppedThenKilled << 1 << false << 2 << -1 << -1
+            << 0 << false;
         // The daemon speaks "Spotted", then takes the callsign and never
-        // begins it: the built-in voice says it within seconds, with no
-        // further spot, and the next spot without trying the daemon.
+        // begins it, nor answers its cancel: the built-in voice says it within
+        // seconds, with no further spot, and the next spot without trying the
+        // daemon.
         QTest::newRow("the module hangs after the first text")
             << AtTheAddress::Daemon << none << false << Then::ModuleHangsAfterTheFirstText << 2 << false << 3 << 2
-            << 0 << false;
+            << 1 << 0 << false;
+        // The daemon holds each text behind the other program's and answers
+        // its cancel at once: each is offered to the daemon and heard from
+        // the built-in voice, until the other program has done, and then
+        // from the daemon.
+        QTest::newRow("another program reads a long message")
+            << AtTheAddress::Daemon << none << false << Then::AnotherProgramReadsALongMessage << 3 << false << 4 << 6
+            << 4 << 0 << true;
         QTest::newRow("a peer that closes as it takes the client's name")
             << AtTheAddress::Peer << SpeechPeer::DiesAtClientName << false << Then::VoiceOffAndOn << 1 << false << 2
-            << 0 << 0 << false;
+            << 0 << 0 << 0 << false;
         QTest::newRow("a silent peer at a TCP address")
             << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::VoiceOffAndOn << 1 << false << 2 << 0 << 0
-            << false;
+            << 0 << false;
         QTest::newRow("a garbage peer at a TCP address")
             << AtTheAddress::Peer << SpeechPeer::Garbage << true << Then::VoiceOffAndOn << 1 << false << 2 << 0 << 0
-            << false;
+            << 0 << false;
+        // Flooding, it reads no more of what it is sent.
         QTest::newRow("a peer that floods one endless line")
             << AtTheAddress::Peer << SpeechPeer::FloodsALine << false << Then::VoiceOffAndOn << 1 << false << 2 << 1
-            << 0 << false;
+            << 0 << 0 << false;
         QTest::newRow("a peer that floods events")
             << AtTheAddress::Peer << SpeechPeer::FloodsEvents << false << Then::VoiceOffAndOn << 1 << false << 2 << 1
-            << 0 << false;
-        // It answers the cancel, so only the begin deadline tells: one text
-        // waits on it, and the rest of the look period goes by it.
+            << 0 << 0 << false;
+        // It answers the cancel at once, as a daemon busy with another
+        // program's speech does: every text waits on it, and is cancelled
+        // there once.
         QTest::newRow("a peer that never begins a text, yet answers its cancel")
-            << AtTheAddress::Peer << SpeechPeer::NeverBegins << false << Then::VoiceOffAndOn << 2 << true << 4 << 1
-            << 0 << false;
+            << AtTheAddress::Peer << SpeechPeer::NeverBegins << false << Then::VoiceOffAndOn << 2 << true << 4 << 4
+            << 4 << 0 << false;
         // A text the daemon was speaking when it went is cut off, not said again.
         QTest::newRow("a peer that begins a text, then closes")
             << AtTheAddress::Peer << SpeechPeer::BeginsThenDies << false << Then::VoiceOffAndOn << 1 << false << 1
-            << 1 << 1 << false;
+            << 1 << 0 << 1 << false;
         QTest::newRow("a peer that begins a text and never ends it")
             << AtTheAddress::Peer << SpeechPeer::BeginsNeverEnds << false << Then::VoiceOffAndOn << 1 << false << 1
-            << 1 << 1 << false;
+            << 1 << 1 << 1 << false;
         // It numbers the text only once the built-in voice has said it: told
         // to cancel it, it never speaks it.
         QTest::newRow("a peer that stalls after its reply to a text")
             << AtTheAddress::Peer << SpeechPeer::StallsAfterItsReplyToAText << false << Then::VoiceOffAndOn << 1
-            << false << 2 << 1 << 0 << false;
+            << false << 2 << 1 << 1 << 0 << false;
+        // Its reply comes once the built-in voice has the text: it is never
+        // sent the words.
+        QTest::newRow("a peer that holds its reply to a text past the begin deadline")
+            << AtTheAddress::Peer << SpeechPeer::HoldsItsReplyToAText << false << Then::VoiceOffAndOn << 1 << false
+            << 2 << 1 << 0 << 0 << false;
+        // The cancel of the first text is told once the second has been
+        // numbered: the second is the daemon's still.
+        QTest::newRow("a peer that tells a cancel late")
+            << AtTheAddress::Peer << SpeechPeer::TellsACancelLate << false << Then::VoiceOffAndOn << 1 << false << 1
+            << 2 << 1 << 0 << false;
         QTest::newRow("a daemon come during a look at a silent peer, then Voice turned on")
             << AtTheAddress::Peer << SpeechPeer::Silent << true << Then::DaemonStartedDuringALook << 1 << false << 0
-            << 2 << 0 << true;
+            << 2 << 0 << 0 << true;
     }
 
     void everyTextIsHeardWhateverTheDaemonDoes()
@@ -305,6 +392,7 @@ private slots:
         QFETCH(bool, inABurst);
         QFETCH(int, builtInTexts);
         QFETCH(int, textsTaken);
+        QFETCH(int, cancels);
         QFETCH(int, cutOff);
         QFETCH(bool, daemonSaysTheLast);
 
@@ -312,6 +400,7 @@ private slots:
             && (peerKind == SpeechPeer::FloodsALine || peerKind == SpeechPeer::FloodsEvents);
         PrivateSpeechDaemon daemon;
         SpeechPeer peer;
+        AnotherSpeechProgram anotherProgram;
         switch (atTheAddress) {
         case AtTheAddress::Daemon:
             QVERIFY(daemon.start());
@@ -374,12 +463,18 @@ private slots:
                     QVERIFY(daemon.hangNow());
             });
             break;
+        case Then::AnotherProgramReadsALongMessage:
+            QVERIFY(anotherProgram.startReading(daemon.socketPath()));
+            stalls.start();
+            break;
         case Then::VoiceOffAndOn:
             stalls.start();
             turnVoiceOffAndOn();
             // A peer that takes texts has the first.
             if (SpeechPeer::takesTexts(peerKind))
                 QVERIFY(daemonAnswers());
+            // One that holds its reply sends it once the program has given up on the text.
+            connect(dispatcher(), &platform::DispatcherSpeaker::refused, &nodeServer, [&peer] { peer.releaseReplies(); });
             break;
         case Then::DaemonStartedDuringALook:
             stalls.start();
@@ -431,6 +526,11 @@ private slots:
             period.start();
             const int builtInBefore = int(builtInVoicePlays.count());
             begunBeforeTheLastSpot = begunThere();
+            // The other program has read all along, and stops before the last spot.
+            if (then == Then::AnotherProgramReadsALongMessage && spot == spots) {
+                QVERIFY(anotherProgram.isReading());
+                QVERIFY(anotherProgram.stopReading());
+            }
             if (then != Then::DaemonStoppedThenKilled)
                 send(spot);
             QTRY_COMPARE_WITH_TIMEOUT(spoken.count(), 2 * spot - cutOff, 20000);
@@ -441,40 +541,42 @@ private slots:
         const qint64 commandDelayMs = commandDelay(*node, 200);
         const qint64 longestStallMs = stalls.longestMilliseconds();
         const int builtIn = int(builtInVoicePlays.count());
-        // A daemon or peer held up reads what it was sent once it runs again,
-        // up to the program's goodbye, and would yet speak a text it was not
-        // told to cancel.
-        if (then == Then::DaemonStopped) {
-            daemon.resume();
-            QTRY_VERIFY_WITH_TIMEOUT(daemon.received("QUIT") > goodbyesBefore, 10000);
-        }
         peer.waitUntilAwake();
-        // One killed while stopped never reads it, nor one that waits on its
-        // hung module to cancel; that one, once the module runs again, begins
-        // and stops the text at once.
-        const bool everythingSentIsRead =
-            then != Then::DaemonStoppedThenKilled && then != Then::ModuleHangsAfterTheFirstText;
         // The daemon's log may tell of a begin a moment after the program has
         // heard of it; the verdict on the counts comes below.
-        static_cast<void>(QTest::qWaitFor([&] { return builtIn + begunThere() - begunBefore >= 2 * spots; }, 3000));
-        const int begun = begunThere() - begunBefore;
-        const int cancels = receivedThere("CANCEL SELF") - cancelsBefore;
+        const auto begunSince = [&] { return begunThere() - begunBefore; };
+        static_cast<void>(QTest::qWaitFor([&] { return builtIn + begunSince() >= 2 * spots; }, 3000));
+        int begun = begunSince();
+        // A daemon held up reads what it was sent once it runs again, up to
+        // the program's goodbye: a whole daemon stopped would yet speak a text
+        // it was not told to cancel. A hung module, once it runs, may begin
+        // the text it was told to cancel and stop it at once, unheard.
+        if (then == Then::DaemonStopped || then == Then::ModuleHangsAfterTheFirstText) {
+            daemon.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(daemon.received("QUIT") > goodbyesBefore, 10000);
+            if (then == Then::DaemonStopped)
+                begun = begunSince();
+        }
+        const int cancelled = receivedThere("CANCEL SELF") - cancelsBefore;
         const int taken = receivedThere("SPEAK") - takenBefore;
         qInfo("%d texts: %d from the built-in voice, the first %lld ms after the first spot; %d taken by the daemon, "
               "%d begun, %d cancels; command %lld ms, longest stall %lld ms",
-              2 * spots, builtIn, firstBuiltInMs, taken, begun, cancels, commandDelayMs, longestStallMs);
+              2 * spots, builtIn, firstBuiltInMs, taken, begun, cancelled, commandDelayMs, longestStallMs);
         QVERIFY2(commandDelayMs >= 0 && commandDelayMs < 1000, qPrintable(QString::number(commandDelayMs)));
         // Nothing waits on the daemon: a wait on the window's thread would show here.
         QVERIFY2(longestStallMs < 500, qPrintable(QString::number(longestStallMs)));
-        // None lost, none said twice. At most one cancel waits on a hung
-        // daemon, and at most one text on its begin deadline.
+        // None lost, none said twice, none from both voices.
         QCOMPARE(builtIn + begun, 2 * spots);
-        if (everythingSentIsRead)
-            QVERIFY(cancels <= 1);
         if (builtInTexts >= 0)
             QCOMPARE(builtIn, builtInTexts);
         if (textsTaken >= 0)
             QCOMPARE(taken, textsTaken);
+        // No words of a text the program has given up on reach the peer.
+        if (peerKind == SpeechPeer::HoldsItsReplyToAText)
+            QCOMPARE(peer.wholeTexts(), 0);
+        // Each text passed by is cancelled there, once.
+        if (cancels >= 0)
+            QCOMPARE(cancelled, cancels);
         if (daemonSaysTheLast) {
             QCOMPARE(begunThere() - begunBeforeTheLastSpot, 2);
             QCOMPARE(lastSpotBuiltIn, 0);

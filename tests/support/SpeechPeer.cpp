@@ -33,6 +33,10 @@ const char *modeOf(SpeechPeer::Kind kind)
         return "begins-never-ends";
     case SpeechPeer::StallsAfterItsReplyToAText:
         return "stalls-after-230";
+    case SpeechPeer::HoldsItsReplyToAText:
+        return "holds-230";
+    case SpeechPeer::TellsACancelLate:
+        return "late-cancel-event";
     }
     return "";
 }
@@ -108,6 +112,16 @@ QList<qint64> SpeechPeer::flooded()
 int SpeechPeer::received(const QByteArray &command)
 {
     return int(report().count("received " + command));
+}
+
+int SpeechPeer::wholeTexts()
+{
+    return int(report().count("text"));
+}
+
+void SpeechPeer::releaseReplies()
+{
+    m_process.write("release\n");
 }
 
 int SpeechPeer::begun()

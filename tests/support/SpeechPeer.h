@@ -19,6 +19,8 @@ public:
         BeginsThenDies,
         BeginsNeverEnds,
         StallsAfterItsReplyToAText,
+        HoldsItsReplyToAText,
+        TellsACancelLate,
     };
 
     ~SpeechPeer();
@@ -35,8 +37,12 @@ public:
     QList<qint64> flooded();
     // How many times a client sent this command, such as "SPEAK".
     int received(const QByteArray &command);
+    // How many texts it has had whole, words and end.
+    int wholeTexts();
     // How many texts it has begun to speak.
     int begun();
+    // A peer that holds its replies to texts sends them now.
+    void releaseReplies();
     // Until a peer that stalls has stalled and answered what came meanwhile,
     // up to the client's going, with the event loop running; at most 10 s.
     // Any other peer, at once.

@@ -20,12 +20,19 @@ Modes:
   stalls-after-230  answers as a daemon, but stalls for 5 s once it has
                     replied 230 to the first text; then speaks each text it
                     was sent unless a cancel came with it
+  holds-230         answers as a daemon, but holds its 230 to each text until
+                    a line "release" comes on its standard input (at most
+                    10 s); numbers every text and never begins one
+  late-cancel-event answers as a daemon; never begins the first text, and
+                    once told to cancel it, tells that only after it has
+                    numbered the next text, which it then speaks
 
 Prints "listening" once it takes connections; "received COMMAND" for each
-command line; "began N" for each text it begins; "awake" once it has stalled
-and then answered what came meanwhile, up to the client's going; and "sent N"
-for each connection that it flooded, N the bytes it got out before the client
-closed. A flood stops by itself after 20 s or 1 GiB.
+command line; "text" for each text whose words it has whole; "began N" for
+each text it begins; "awake" once it has stalled and then answered what came
+meanwhile, up to the client's going; and "sent N" for each connection that it
+flooded, N the bytes it got out before the client closed. A flood stops by
+itself after 20 s or 1 GiB.
 """
 import os
 import socket
@@ -46,6 +53,8 @@ FLOODS = {
 FLOOD_SECONDS = 20
 FLOOD_BYTES = 1 << 30
 STALL_SECONDS = 5
+HOLD_SECONDS = 10
+released = threading.Event()
 
 
 def say(line):
@@ -78,6 +87,7 @@ class Client:
         self.numbered = 0
         self.unended = []  # numbered texts not yet ended or cancelled
         self.stall = "to come"  # then "due", then "over"
+        self.cancelled_untold = []  # cancelled, to be told after the next text
 
     def send(self, data):
         try:
@@ -98,13 +108,18 @@ class Client:
         say("received " + line.decode(errors="replace"))
         if line == b"CANCEL SELF":
             self.send(b"213 OK CANCELED\r\n")
-            for message in self.unended:
-                self.send(event(703, message, b"CANCELED"))
+            if self.mode == "late-cancel-event":
+                self.cancelled_untold += self.unended
+            else:
+                for message in self.unended:
+                    self.send(event(703, message, b"CANCELED"))
             self.unended = []
             return True
         reply = next((r for c, r in HANDSHAKE.items() if line.startswith(c)), None)
         if reply is None:
             return False
+        if line == b"SPEAK" and self.mode == "holds-230":
+            released.wait(HOLD_SECONDS)
         self.send(reply)
         if self.mode == "dies-at-name":
             time.sleep(0.05)
@@ -118,8 +133,15 @@ class Client:
         if self.mode in FLOODS:
             flood(self.connection, *FLOODS[self.mode])
             return False
+        say("text")
         self.numbered += 1
         self.send(b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % self.numbered)
+        if self.mode == "late-cancel-event" and self.numbered > 1:
+            for message in self.cancelled_untold:
+                self.send(event(703, message, b"CANCELED"))
+            self.cancelled_untold = []
+            self.speak(self.numbered)
+            return True
         self.unended.append(self.numbered)
         if self.mode in ("begins-then-dies", "begins-never-ends"):
             self.begin(self.numbered)
@@ -131,6 +153,10 @@ class Client:
     def begin(self, message):
         self.send(event(701, message, b"BEGIN"))
         say("began %d" % message)
+
+    def speak(self, message):
+        self.begin(message)
+        self.send(event(702, message, b"END"))
 
     # Everything read so far has been answered, or the client has gone: a
     # daemon that stalls does so now, and once it has stalled speaks what it
@@ -144,8 +170,7 @@ class Client:
         if self.stall != "over":
             return
         for message in self.unended:
-            self.begin(message)
-            self.send(event(702, message, b"END"))
+            self.speak(message)
         self.unended = []
         if client_gone:
             say("awake")
@@ -176,8 +201,15 @@ def serve(connection, mode):
         client.caught_up(True)
 
 
+def release_on_request():
+    for line in sys.stdin:
+        if line.strip() == "release":
+            released.set()
+
+
 def main():
     mode, address = sys.argv[1], sys.argv[2]
+    threading.Thread(target=release_on_request, daemon=True).start()
     kind, where = address.split(":", 1)
     if kind == "unix":
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
