@@ -157,6 +157,11 @@ void printCallsignHeard(const char *daemon, const CallsignHeard &heard)
 
 void printPeerStalls()
 {
+    // The peer answers each cancel at once, as a busy daemon does, so the
+    // callsign is offered to it again once the built-in voice has said
+    // "Spotted". Without an output that takes no time: the callsign comes
+    // about 2 s after the spot when the cancel's reply is not back by then,
+    // else about 4 s.
     SpeechPeer neverBegins;
     if (neverBegins.start(SpeechPeer::NeverBegins, false))
         printCallsignHeard("a peer that takes texts and never begins them", callsignAfterAFirstSpot(2));
