@@ -28,26 +28,29 @@ bool AnotherSpeechProgram::isReading()
 bool AnotherSpeechProgram::stopReading()
 {
     m_socket.write("STOP SELF\r\n");
-    const QDeadlineTimer deadline(10000);
-    while (isReading()) {
-        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    return true;
+    return readUntil([this] { return !isReading(); });
 }
 
 // Writes the lines, then reads until a line, after those of the answers
-// before, that begins as told: at most 10 s.
+// before, that begins as told.
 bool AnotherSpeechProgram::ask(const QByteArray &lines, const QByteArray &lineOfTheAnswer)
 {
     m_socket.write(lines);
-    const QDeadlineTimer deadline(10000);
     const QByteArray line = "\n" + lineOfTheAnswer;
-    while (m_received.indexOf(line, m_answered) < 0) {
+    if (!readUntil([&] { return m_received.indexOf(line, m_answered) >= 0; }))
+        return false;
+    m_answered = m_received.indexOf(line, m_answered) + line.size();
+    return true;
+}
+
+// At most 10 s.
+bool AnotherSpeechProgram::readUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!done()) {
         if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime())))
             return false;
         m_received += m_socket.readAll();
     }
-    m_answered = m_received.indexOf(line, m_answered) + line.size();
     return true;
 }

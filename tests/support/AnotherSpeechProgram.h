@@ -4,6 +4,8 @@
 #include <QLocalSocket>
 #include <QString>
 
+#include <functional>
+
 // Another program at a speech-dispatcher daemon, as a screen reader is: it
 // reads a long text at the priority of a message, which the daemon speaks
 // before any later message of the same priority, ours among them.
@@ -21,6 +23,7 @@ public:
 
 private:
     bool ask(const QByteArray &lines, const QByteArray &lineOfTheAnswer);
+    bool readUntil(const std::function<bool()> &done);
 
     QLocalSocket m_socket;
     QByteArray m_received = "\n"; // every line read, each after a line feed
