@@ -283,21 +283,12 @@ private slots:
     // Whatever comes of the daemon or the peer at its address, every text of
     // every spot is heard once, from one voice or the other; the window
     // answers; the speaker goes at once; and a daemon started once the peer
-    // has gone is found when Voice is turned on.
+    // has gone is found when Voice is turned on. The rows with a peer at the
+    // address are a function of their own, so that neither comes near the
+    // test framework's limit on one function's time on a busy machine.
     void everyTextIsHeardWhateverTheDaemonDoes_data()
     {
-        QTest::addColumn<AtTheAddress>("atTheAddress");
-        QTest::addColumn<SpeechPeer::Kind>("peerKind");
-        QTest::addColumn<bool>("peerOverTcp");
-        QTest::addColumn<Then>("then");
-        QTest::addColumn<int>("spots");
-        QTest::addColumn<bool>("inABurst");
-        QTest::addColumn<int>("builtInTexts"); // -1: any
-        QTest::addColumn<int>("textsTaken"); // by the daemon or peer during the spots; -1: any
-        QTest::addColumn<int>("cancels"); // of the texts the daemon or peer took; -1: any
-        QTest::addColumn<int>("cutOff"); // texts the daemon began and never ended
-        QTest::addColumn<bool>("daemonSaysTheLast");
-
+        addEveryTextColumns();
         const SpeechPeer::Kind none = SpeechPeer::Silent;
         QTest::newRow("daemon killed mid-run")
             << AtTheAddress::Daemon << none << false << Then::DaemonKilled << 3 << false << 6 << 0 << 0 << 0 << false;
@@ -333,6 +324,13 @@ private slots:
         QTest::newRow("another program reads a long message")
             << AtTheAddress::Daemon << none << false << Then::AnotherProgramReadsALongMessage << 3 << false << 4 << 6
             << 4 << 0 << true;
+    }
+
+    void everyTextIsHeardWhateverTheDaemonDoes() { everyTextIsHeard(); }
+
+    void everyTextIsHeardWhateverAPeerAtTheAddressDoes_data()
+    {
+        addEveryTextColumns();
         QTest::newRow("a peer that closes as it takes the client's name")
             << AtTheAddress::Peer << SpeechPeer::DiesAtClientName << false << Then::VoiceOffAndOn << 1 << false << 2
             << 0 << 0 << 0 << false;
@@ -382,7 +380,26 @@ private slots:
             << 2 << 0 << 0 << true;
     }
 
-    void everyTextIsHeardWhateverTheDaemonDoes()
+    void everyTextIsHeardWhateverAPeerAtTheAddressDoes() { everyTextIsHeard(); }
+
+private:
+    static void addEveryTextColumns()
+    {
+        QTest::addColumn<AtTheAddress>("atTheAddress");
+        QTest::addColumn<SpeechPeer::Kind>("peerKind");
+        QTest::addColumn<bool>("peerOverTcp");
+        QTest::addColumn<Then>("then");
+        QTest::addColumn<int>("spots");
+        QTest::addColumn<bool>("inABurst");
+        QTest::addColumn<int>("builtInTexts"); // -1: any
+        QTest::addColumn<int>("textsTaken"); // by the daemon or peer during the spots; -1: any
+        QTest::addColumn<int>("cancels"); // of the texts the daemon or peer took; -1: any
+        QTest::addColumn<int>("cutOff"); // texts the daemon began and never ended
+        QTest::addColumn<bool>("daemonSaysTheLast");
+    }
+
+    // What both tables above check, row by row.
+    void everyTextIsHeard()
     {
         QFETCH(AtTheAddress, atTheAddress);
         QFETCH(SpeechPeer::Kind, peerKind);
@@ -614,7 +631,6 @@ private slots:
         QVERIFY2(deletingMs < 500, qPrintable(QString::number(deletingMs)));
     }
 
-private:
     // The console connected to the test's node, Voice on, on screen and active
     // so that the command line takes keys; the node's end, or nullptr.
     static QTcpSocket *consoleOnScreen(QTcpServer &nodeServer)
